@@ -1,0 +1,47 @@
+// The data-set generator: a list of steps, each adding its share of the install folder. Steps
+// that make archive members add them to the context; the archive step, last, writes them all.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mkdata {
+
+struct ArchiveMember {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+struct MkdataOptions {
+    std::filesystem::path installDir;   // the install folder being built
+    std::filesystem::path memberDir;    // files taken into the archive as they stand
+};
+
+struct MkdataContext {
+    MkdataOptions options;
+    std::vector<ArchiveMember> members;
+};
+
+// A step returns false with a one-line reason in error.
+using MkdataStepFn = bool (*)(MkdataContext& context, std::string& error);
+
+struct MkdataStep {
+    const char* name;
+    MkdataStepFn run;
+};
+
+// The steps in the order they run.
+const std::vector<MkdataStep>& GetMkdataSteps();
+
+// Runs every step. On failure, error reads "step: reason".
+bool RunMkdata(const MkdataOptions& options, std::string& error);
+
+bool MakeInstallFolders(MkdataContext& context, std::string& error);
+bool MakeDefaultSettings(MkdataContext& context, std::string& error);
+bool AddReadmeMember(MkdataContext& context, std::string& error);
+bool AddMemberFolder(MkdataContext& context, std::string& error);
+bool WriteArchive(MkdataContext& context, std::string& error);
+
+}  // namespace mkdata
