@@ -8,7 +8,9 @@
 #include "Draw.h"
 #include "Hotspot.h"
 #include "Init.h"
+#include "Frame.h"
 #include "Pending.h"
+#include "TextBox.h"
 
 uint8_t gAppActive = 0;
 int16_t gMouseX = 0;

@@ -4,7 +4,9 @@
 #include "Debug.h"
 #include "Draw.h"
 #include "Drovak97.h"
+#include "Frame.h"
 #include "Pending.h"
+#include "TextBox.h"
 
 uint32_t gGameMode = 0;
 uint32_t gLastGameMode = 0;

@@ -7,6 +7,8 @@
 
 #include "Capture.h"
 #include "Debug.h"
+#include "Frame.h"
+#include "TextBox.h"
 #include "Draw.h"
 #include "Drovak97.h"
 #include "FastFile.h"
@@ -14,7 +16,9 @@
 #include "Hotspot.h"
 #include "Pending.h"
 #include "Settings.h"
+#include "ShapeSets.h"
 #include "StateDump.h"
+#include "Text.h"
 
 uint8_t gSaveVersion[52];
 const char* const kVersionText = "Kelvorn 1.0";
@@ -68,6 +72,12 @@ bool DoInit() {
     SurfResult display = SetupDisplay();
     if (display != SurfResult::Ok) InitFail(kDisplayErrorBase + static_cast<int32_t>(display));
 
+    for (int16_t& slot : gActiveObjects) slot = -1;
+    if (!InitBlitRects()) InitFail(12);
+    gShapeTrace = DebugPrint;
+    if (!LoadShapes()) InitFail(6);
+    InitGlobalText();
+
     ClearSurface(gBackBuffer, 0);
     SetGameMode(MODE_START, false);
     LoadSettingsFile();
@@ -96,7 +106,7 @@ void InitFail(int32_t code) {
 }
 
 void ReleaseAll() {
-    FreeShapes();
+    FreeAllShapes();
     ReleaseDisplaySurfaces();
     FreeAllTextTables();
     FreeFastFile();

@@ -2,9 +2,6 @@
 // least that keeps the shell running, until its area lands and takes it over.
 #include "Pending.h"
 
-#include "Draw.h"
-#include "Drovak97.h"
-
 std::atomic<uint8_t> gTimeOut{0};
 std::atomic<uint8_t> gRepeatClick{0};
 void StartClockThread() {}
@@ -43,8 +40,10 @@ int16_t gHoverHexX = 0;
 void SelectMainButtonBar() {}
 void MainBarClick() {}
 void ClearTopAndBottomBars() {}
+void ClearTopBar() {}
 void PlaceVolumeSliders() {}
 void RefreshChatBox() {}
+uint8_t gChatNewLine = 0;
 
 bool TranslateAccelerator(const Msg&) {
     return false;
@@ -52,25 +51,29 @@ bool TranslateAccelerator(const Msg&) {
 void HandleMenuCommand(uint32_t) {}
 
 void SetCursorShape(int32_t) {}
-void HideTooltip() {}
-int16_t gLastHoverButton = -1;
-void SetLastHoverButton(int16_t index) {
-    gLastHoverButton = index;
-}
-void DrawButton(int16_t) {}
-void ClearBox(int32_t) {}
 void DrawCursor() {}
-void CopyDirtyRects(int32_t) {}
+void EraseCursor() {}
+void RenderTooltip(int32_t) {}
+void HideSystemCursor() {}
 
-// Until the screens draw themselves, a redraw shows the cleared back buffer.
-void DrawScreen() {
-    gRedrawNeeded = 0;
-    FlipSurface();
-}
+void DrawMainScreen() {}
+void DrawLoadSaveOptionsScreen() {}
+void DrawRequester() {}
+void DrawMessageText() {}
+uint8_t gBonusApplied = 0;
 
 int32_t gMapPixelWidth = 0;
 int32_t gMapPixelHeight = 0;
-void FreeShapes() {}
-void FreeAllTextTables() {}
+int32_t gCurrentMap = -1;
+bool LoadMapPicture(int32_t) {
+    return true;
+}
+void FreeMapShapes() {}
+void DrawHexGrid(int32_t) {}
+void DrawAllUnits(int32_t, int32_t) {}
+void CopyMapViewToBack(int32_t, int32_t, int32_t) {}
+void RedrawActiveObjects() {}
+int16_t gActiveObjects[10];
+void InitChatSurface() {}
+
 void FreeScenarioList() {}
-void DeleteGameFont() {}

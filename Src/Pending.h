@@ -44,30 +44,41 @@ extern int16_t gHoverHexX;
 void SelectMainButtonBar();
 void MainBarClick();
 void ClearTopAndBottomBars();
+void ClearTopBar();
 void PlaceVolumeSliders();
 void RefreshChatBox();
+extern uint8_t gChatNewLine;
 
 // Keyboard commands.
 bool TranslateAccelerator(const Msg& msg);
 void HandleMenuCommand(uint32_t command);
 
-// Cursor, tooltips, text boxes and button drawing.
+// The software cursor and the tooltip window.
 void SetCursorShape(int32_t shape);
-void HideTooltip();
-void SetLastHoverButton(int16_t index);
-extern int16_t gLastHoverButton;
-void DrawButton(int16_t index);
-void ClearBox(int32_t box);
 void DrawCursor();
-void CopyDirtyRects(int32_t toBack);
-void DrawScreen();
+void EraseCursor();
+void RenderTooltip(int32_t slot);
+void HideSystemCursor();
 
-// The map picture.
+// Screens drawn by the frame dispatcher, and what they share.
+void DrawMainScreen();
+void DrawLoadSaveOptionsScreen();
+void DrawRequester();
+void DrawMessageText();
+extern uint8_t gBonusApplied;
+
+// The map picture, the hex grid, screen objects and the chat surface.
 extern int32_t gMapPixelWidth;
 extern int32_t gMapPixelHeight;
+extern int32_t gCurrentMap;
+bool LoadMapPicture(int32_t map);
+void FreeMapShapes();
+void DrawHexGrid(int32_t mode);
+void DrawAllUnits(int32_t keepSprites, int32_t reshade);
+void CopyMapViewToBack(int32_t x, int32_t y, int32_t mode);
+void RedrawActiveObjects();
+extern int16_t gActiveObjects[10];
+void InitChatSurface();
 
 // Releases of the shut-down path.
-void FreeShapes();
-void FreeAllTextTables();
 void FreeScenarioList();
-void DeleteGameFont();

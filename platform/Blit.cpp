@@ -40,23 +40,44 @@ struct SourcePixels {
     int32_t width, height;
 };
 
+// One row of an unscaled copy: straight, keyed, mirrored or both.
+void CopyRow(const uint16_t* __restrict in, uint16_t* __restrict out, int32_t width, bool useKey, uint16_t key, bool mirror) {
+    if (!mirror && !useKey) {
+        std::memcpy(out, in, size_t(width) * 2);
+        return;
+    }
+    if (!mirror) {
+        // Written without a branch so that the compiler can do many pixels at a time.
+        for (int32_t x = 0; x < width; ++x) out[x] = in[x] == key ? out[x] : in[x];
+        return;
+    }
+    for (int32_t x = 0; x < width; ++x) {
+        const uint16_t pixel = in[width - 1 - x];
+        if (useKey && pixel == key) continue;
+        out[x] = pixel;
+    }
+}
+
 void Copy(const SourcePixels& src, Surface& dst, const Rect& d, bool useKey, uint16_t key, bool mirror) {
     const int32_t dw = d.right - d.left;
     const int32_t dh = d.bottom - d.top;
-    const bool scaled = dw != src.width || dh != src.height;
-    std::vector<int32_t> columns(static_cast<size_t>(dw));
+    if (dw == src.width && dh == src.height) {
+        for (int32_t y = 0; y < dh; ++y) {
+            CopyRow(src.origin + size_t(y) * src.pitchPixels, dst.Row(d.top + y) + d.left, dw, useKey, key, mirror);
+        }
+        return;
+    }
+    // Scaled: the source column of every destination column is worked out once. The table is
+    // kept between calls, since most frames blit many sprites of one size.
+    thread_local std::vector<int32_t> columns;
+    columns.resize(static_cast<size_t>(dw));
     for (int32_t x = 0; x < dw; ++x) {
-        const int32_t sx = scaled ? SourceIndex(x, src.width, dw) : x;
+        const int32_t sx = SourceIndex(x, src.width, dw);
         columns[size_t(x)] = mirror ? src.width - 1 - sx : sx;
     }
     for (int32_t y = 0; y < dh; ++y) {
-        const int32_t sy = scaled ? SourceIndex(y, src.height, dh) : y;
-        const uint16_t* in = src.origin + size_t(sy) * src.pitchPixels;
+        const uint16_t* in = src.origin + size_t(SourceIndex(y, src.height, dh)) * src.pitchPixels;
         uint16_t* out = dst.Row(d.top + y) + d.left;
-        if (!scaled && !mirror && !useKey) {
-            std::memcpy(out, in, size_t(dw) * 2);
-            continue;
-        }
         for (int32_t x = 0; x < dw; ++x) {
             const uint16_t pixel = in[columns[size_t(x)]];
             if (useKey && pixel == key) continue;

@@ -1,5 +1,7 @@
-// Windows-1252, the game's text, to and from UTF-8, which SDL and terminals speak.
+// Windows-1252, the game's text, to and from UTF-8, which SDL and terminals speak, and to the
+// code points that fonts are indexed by.
 #include "PlatformInternal.h"
+#include "TextInternal.h"
 
 namespace {
 
@@ -34,6 +36,10 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 }  // namespace
 
 namespace platform_internal {
+
+uint32_t Cp1252ToCodePoint(uint8_t byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+}
 
 std::string Utf8ToCp1252(const char* utf8) {
     std::string out;
@@ -77,10 +83,9 @@ std::string Cp1252ToUtf8(const char* text) {
     std::string out;
     if (!text) return out;
     for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        uint32_t cp = *p;
         // Undefined bytes keep their C1 code point, as Windows itself converts them.
-        if (cp >= 0x80 && cp < 0xA0 && kHighControls[cp - 0x80] != 0) cp = kHighControls[cp - 0x80];
-        AppendUtf8(out, cp);
+        const uint32_t cp = Cp1252ToCodePoint(*p);
+        AppendUtf8(out, cp != 0 ? cp : *p);
     }
     return out;
 }

@@ -17,6 +17,7 @@ struct ArchiveMember {
 struct MkdataOptions {
     std::filesystem::path installDir;   // the install folder being built
     std::filesystem::path memberDir;    // files taken into the archive as they stand
+    std::filesystem::path textDir;      // the text files, copied into the install folder
 };
 
 struct MkdataContext {
@@ -42,6 +43,10 @@ bool MakeInstallFolders(MkdataContext& context, std::string& error);
 bool MakeDefaultSettings(MkdataContext& context, std::string& error);
 bool AddReadmeMember(MkdataContext& context, std::string& error);
 bool AddMemberFolder(MkdataContext& context, std::string& error);
+// The interface shape sets (InterfaceArt.h); with MKDATA_DUMP_ART naming a folder, also written
+// there as loose files, for looking at.
+bool AddInterfaceArt(MkdataContext& context, std::string& error);
+bool CopyTextFiles(MkdataContext& context, std::string& error);
 bool WriteArchive(MkdataContext& context, std::string& error);
 
 }  // namespace mkdata

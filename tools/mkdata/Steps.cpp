@@ -10,6 +10,8 @@ const std::vector<MkdataStep>& GetMkdataSteps()
         {"settings", MakeDefaultSettings},
         {"readme", AddReadmeMember},
         {"members", AddMemberFolder},
+        {"interface-art", AddInterfaceArt},
+        {"texts", CopyTextFiles},
         {"archive", WriteArchive},
     };
     return steps;

@@ -1,4 +1,4 @@
-// mkdata --out DIR [--members DIR]: builds the sample data set into the install folder DIR.
+// mkdata --out DIR [--members DIR] [--texts DIR]: builds the sample data set into the install folder DIR.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +14,8 @@ int main(int argc, char** argv)
             options.installDir = argv[++i];
         else if (std::strcmp(argv[i], "--members") == 0 && hasValue)
             options.memberDir = argv[++i];
+        else if (std::strcmp(argv[i], "--texts") == 0 && hasValue)
+            options.textDir = argv[++i];
         else {
             std::fprintf(stderr, "mkdata: unexpected argument %s\n", argv[i]);
             options.installDir.clear();
@@ -21,7 +23,7 @@ int main(int argc, char** argv)
         }
     }
     if (options.installDir.empty()) {
-        std::fprintf(stderr, "usage: mkdata --out INSTALL_DIR [--members MEMBER_DIR]\n");
+        std::fprintf(stderr, "usage: mkdata --out INSTALL_DIR [--members MEMBER_DIR] [--texts TEXT_DIR]\n");
         return 2;
     }
     std::string error;
