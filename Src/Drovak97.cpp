@@ -9,6 +9,9 @@
 #include "Hotspot.h"
 #include "Init.h"
 #include "Frame.h"
+#include "Gui.h"
+#include "Movie.h"
+#include "TextEntry.h"
 #include "Pending.h"
 #include "TextBox.h"
 
@@ -81,6 +84,7 @@ int WinMain(int argc, char** argv) {
 }
 
 bool MainLoopPass(int* exitCode) {
+    ServiceClockThread();
     if (gTimeOut.exchange(0)) {
         SetGameMode(MODE_BATTLE_MAP, true);
         gActiveButton = 11;
@@ -188,8 +192,12 @@ void HandleMouseHover(uint32_t message) {
 }
 
 int32_t MainWndProc(const Msg& msg) {
-    // The wait, text entry, map editor and movie procedures take over their modes as they land.
-    return GameWndProc(msg);
+    switch (gGameMode) {
+        case MODE_WAIT: return WaitWndProc(msg);
+        case MODE_TEXT_ENTRY: return TextEntryWndProc(msg);
+        case MODE_MOVIE: return MovieWndProc(msg);
+        default: return GameWndProc(msg);
+    }
 }
 
 int32_t GameWndProc(const Msg& msg) {

@@ -5,6 +5,8 @@
 #include "Draw.h"
 #include "Drovak97.h"
 #include "Frame.h"
+#include "Gui.h"
+#include "Movie.h"
 #include "Pending.h"
 #include "TextBox.h"
 
@@ -54,12 +56,12 @@ ModeEntry gModeEntries[MODE_COUNT] = {
     /* 25 */ nullptr,
     /* 26 */ nullptr,
     /* 27 */ nullptr,
-    /* 28 */ nullptr,
+    /* 28 MODE_REQUESTER */ EnterRequesterMode,
     /* 29: no entry */ nullptr,
     /* 30 */ nullptr,
     /* 31 */ nullptr,
     /* 32 */ nullptr,
-    /* 33 MODE_MESSAGE_WINDOW */ SelectMainButtonBar,
+    /* 33 MODE_MESSAGE_WINDOW */ EnterMessageWindowMode,
     /* 34 */ nullptr,
     /* 35 MODE_AIR_MISSION_FLIGHT */ SelectMainButtonBar,
     /* 36 MODE_AIR_MISSION_TARGET */ SelectMainButtonBar,
@@ -79,7 +81,7 @@ ModeEntry gModeEntries[MODE_COUNT] = {
     /* 50 */ nullptr,
     /* 51 */ nullptr,
     /* 52 */ nullptr,
-    /* 53 */ nullptr,
+    /* 53 MODE_MOVIE */ EnterMovieMode,
 };
 
 void ResetGameModes() {

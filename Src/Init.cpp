@@ -69,13 +69,20 @@ bool DoInit() {
         return false;
     }
 
+    HideSystemCursor();
+
     SurfResult display = SetupDisplay();
     if (display != SurfResult::Ok) InitFail(kDisplayErrorBase + static_cast<int32_t>(display));
 
     for (int16_t& slot : gActiveObjects) slot = -1;
+    if (!InitAudio()) {
+        StartupError("ERROR : Could not init audio systems \n");
+        InitFail(99);
+    }
     if (!InitBlitRects()) InitFail(12);
     gShapeTrace = DebugPrint;
     if (!LoadShapes()) InitFail(6);
+    if (!InitQuickTime()) DebugPrint("ERROR : Quick Init Failed \n");
     InitGlobalText();
 
     ClearSurface(gBackBuffer, 0);
@@ -86,6 +93,7 @@ bool DoInit() {
     hooks.capture = CaptureScreenTo;
     hooks.dump = WriteStateDump;
     SetScriptHooks(hooks);
+    PlayMovie("intro.gif");
     return true;
 }
 

@@ -2,17 +2,29 @@
 // least that keeps the shell running, until its area lands and takes it over.
 #include "Pending.h"
 
-std::atomic<uint8_t> gTimeOut{0};
-std::atomic<uint8_t> gRepeatClick{0};
-void StartClockThread() {}
-void StopClockThread() {}
+#include "Hotspot.h"
 
-void UpdateMusic() {}
-void PlayMusicTrack(int32_t) {}
-void PlaySfxIfEnabled(int32_t, bool) {}
-void ShutdownAudio() {}
-void ChangeMusicVolume(uint16_t) {}
-void ChangeSoundVolume(uint16_t) {}
+uint8_t gNetworkGame = 0;
+uint8_t gLocalPlayer = 255;
+HotspotRecord gMainBarList[17] = {
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {HS_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
+};
 
 int16_t gCurrentPlayer = -1;
 int16_t gBattleResult = -1;
@@ -26,7 +38,7 @@ void StartNewTurn(bool) {}
 void DoAiTurn(int16_t) {}
 
 bool IsNetworkGame() {
-    return false;
+    return gNetworkGame != 0;
 }
 void PumpNetworkMessages() {}
 void PollSessionsPeriodically() {}
@@ -45,21 +57,8 @@ void PlaceVolumeSliders() {}
 void RefreshChatBox() {}
 uint8_t gChatNewLine = 0;
 
-bool TranslateAccelerator(const Msg&) {
-    return false;
-}
-void HandleMenuCommand(uint32_t) {}
-
-void SetCursorShape(int32_t) {}
-void DrawCursor() {}
-void EraseCursor() {}
-void RenderTooltip(int32_t) {}
-void HideSystemCursor() {}
-
 void DrawMainScreen() {}
 void DrawLoadSaveOptionsScreen() {}
-void DrawRequester() {}
-void DrawMessageText() {}
 uint8_t gBonusApplied = 0;
 
 int32_t gMapPixelWidth = 0;
@@ -77,3 +76,92 @@ int16_t gActiveObjects[10];
 void InitChatSurface() {}
 
 void FreeScenarioList() {}
+
+// Off the local player's turn the keyboard answers only the chat key: the turn rule itself.
+bool IsLocalPlayersTurn() {
+    const bool editorScreen = gGameMode == MODE_MAP_CHOOSER || gGameMode >= MODE_EDITOR_SCENARIO_PICK;
+    if ((gCurrentPlayer == -1 || IsComputerPlayer(gCurrentPlayer)) && !editorScreen) return false;
+    return gCurrentPlayer == gLocalPlayer || gLocalPlayer == 255;
+}
+void BarAClick() {}
+void StartScreenClick() {}
+void LeaveTextScreen() {}
+void EnterEmailGameScreen() {}
+void LeaveBuyScreen() {}
+void LeaveLoadSaveScreen() {}
+void LeaveLoadSaveOptionsScreen() {}
+void FullScreenButton() {}
+void ContinueAfterBattle() {}
+void CloseDossierScreen() {}
+void LeaveHighScoreScreen() {}
+void StartGameClicked() {}
+void LeaveInspectUnitScreen() {}
+void LeaveScenarioSelectScreen() {}
+void LeaveCampaignScreen() {}
+void LeaveMapChooserScreen() {}
+void LeaveForcesScreen() {}
+void EndDeployment() {}
+void LeaveUnitInfoScreen() {}
+void CloseAirMissionMenu() {}
+void CancelAirMission() {}
+void CloseAirSupremacyScreen() {}
+void LeaveScenarioPickScreen() {}
+void LeavePlayerEditorScreen() {}
+void LeaveScenarioSettingsScreen() {}
+void LeaveSidesScreen() {}
+void LeaveForceEditScreen() {}
+void LeaveUnitLeaderScreen() {}
+bool CanUndoMove() {
+    return false;
+}
+bool HasUnitsToPlace() {
+    return false;
+}
+UnitRecord* gInspectUnitPtr = nullptr;
+UnitRecord* gInfoUnitPtr = nullptr;
+int16_t PrevActiveUnit() {
+    return -1;
+}
+bool SetUnitActive(int32_t, int32_t, bool, bool) {
+    return false;
+}
+void UpdateMainButtons() {}
+void ToggleSoundEffects() {}
+void ToggleMusic() {}
+bool CanUseAirMission(UnitRecord*, int32_t, int32_t) {
+    return false;
+}
+void UnitInfoAirTransportClick() {}
+bool CanOrderSupply(UnitRecord*) {
+    return false;
+}
+void UnitInfoSupplyClick() {}
+bool CanOrderReplacements(UnitRecord*) {
+    return false;
+}
+void UnitInfoReplacementsClick() {}
+uint32_t gOptionsReturnMode = 0;
+bool QuickSave() {
+    return false;
+}
+void ToggleBarD() {}
+uint8_t gWeatherSpotting = 1;
+uint8_t gAmmoRule = 1;
+void GotoEditorDeployScreen() {}
+void DeployToBuyScreen() {}
+void ToggleAirLayer() {}
+void ToggleDeployStrategicMap() {}
+uint8_t gPlaceFacing = 0;
+void SetObjectFacing(int32_t, int32_t) {}
+void PageSaveFileListUp() {}
+void PageSaveFileListDown() {}
+void PageScenarioListUp() {}
+void PageScenarioListDown() {}
+void PageMapListUp() {}
+void PageMapListDown() {}
+
+int16_t gCurrentUnit = -1;
+uint8_t gShowUnitMarkers = 1;
+int16_t gPlaceSelection = -1;
+bool CenterViewOnObject(int32_t, bool) { return false; }
+void ToggleHexGridButton() {}

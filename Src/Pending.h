@@ -5,21 +5,25 @@
 #include <atomic>
 #include <cstdint>
 
+#include "Hotspot.h"
 #include "Platform.h"
 
-// Clock thread.
-extern std::atomic<uint8_t> gTimeOut;
-extern std::atomic<uint8_t> gRepeatClick;
-void StartClockThread();
-void StopClockThread();
+struct UnitRecord;
 
-// Sound and music.
-void UpdateMusic();
-void PlayMusicTrack(int32_t track);
-void PlaySfxIfEnabled(int32_t effect, bool loop);
-void ShutdownAudio();
-void ChangeMusicVolume(uint16_t percent);
-void ChangeSoundVolume(uint16_t percent);
+// The clock thread, sound, music and movies, the cursor, the keyboard and the modal states,
+// until their callers include them themselves.
+#include "Clock.h"
+#include "Cursor.h"
+#include "Gui.h"
+#include "Keyboard.h"
+#include "Movie.h"
+#include "Music.h"
+#include "Sound.h"
+
+// The network slot and the main bar, as the clock thread reads them.
+extern uint8_t gNetworkGame;
+extern uint8_t gLocalPlayer;
+extern HotspotRecord gMainBarList[17];
 
 // Players and turns.
 extern int16_t gCurrentPlayer;
@@ -49,22 +53,9 @@ void PlaceVolumeSliders();
 void RefreshChatBox();
 extern uint8_t gChatNewLine;
 
-// Keyboard commands.
-bool TranslateAccelerator(const Msg& msg);
-void HandleMenuCommand(uint32_t command);
-
-// The software cursor and the tooltip window.
-void SetCursorShape(int32_t shape);
-void DrawCursor();
-void EraseCursor();
-void RenderTooltip(int32_t slot);
-void HideSystemCursor();
-
 // Screens drawn by the frame dispatcher, and what they share.
 void DrawMainScreen();
 void DrawLoadSaveOptionsScreen();
-void DrawRequester();
-void DrawMessageText();
 extern uint8_t gBonusApplied;
 
 // The map picture, the hex grid, screen objects and the chat surface.
@@ -82,3 +73,73 @@ void InitChatSurface();
 
 // Releases of the shut-down path.
 void FreeScenarioList();
+
+// What the keyboard commands reach of screens and rules not built yet.
+bool IsLocalPlayersTurn();
+void BarAClick();
+void StartScreenClick();
+void LeaveTextScreen();
+void EnterEmailGameScreen();
+void LeaveBuyScreen();
+void LeaveLoadSaveScreen();
+void LeaveLoadSaveOptionsScreen();
+void FullScreenButton();
+void ContinueAfterBattle();
+void CloseDossierScreen();
+void LeaveHighScoreScreen();
+void StartGameClicked();
+void LeaveInspectUnitScreen();
+void LeaveScenarioSelectScreen();
+void LeaveCampaignScreen();
+void LeaveMapChooserScreen();
+void LeaveForcesScreen();
+void EndDeployment();
+void LeaveUnitInfoScreen();
+void CloseAirMissionMenu();
+void CancelAirMission();
+void CloseAirSupremacyScreen();
+void LeaveScenarioPickScreen();
+void LeavePlayerEditorScreen();
+void LeaveScenarioSettingsScreen();
+void LeaveSidesScreen();
+void LeaveForceEditScreen();
+void LeaveUnitLeaderScreen();
+bool CanUndoMove();
+bool HasUnitsToPlace();
+extern UnitRecord* gInspectUnitPtr;
+extern UnitRecord* gInfoUnitPtr;
+int16_t PrevActiveUnit();
+bool SetUnitActive(int32_t player, int32_t unit, bool center, bool noSend);
+void UpdateMainButtons();
+void ToggleSoundEffects();
+void ToggleMusic();
+bool CanUseAirMission(UnitRecord* unit, int32_t type, int32_t player);
+void UnitInfoAirTransportClick();
+bool CanOrderSupply(UnitRecord* unit);
+void UnitInfoSupplyClick();
+bool CanOrderReplacements(UnitRecord* unit);
+void UnitInfoReplacementsClick();
+extern uint32_t gOptionsReturnMode;
+bool QuickSave();
+void ToggleBarD();
+extern uint8_t gWeatherSpotting;
+extern uint8_t gAmmoRule;
+void GotoEditorDeployScreen();
+void DeployToBuyScreen();
+void ToggleAirLayer();
+void ToggleDeployStrategicMap();
+extern uint8_t gPlaceFacing;
+void SetObjectFacing(int32_t object, int32_t facing);
+void PageSaveFileListUp();
+void PageSaveFileListDown();
+void PageScenarioListUp();
+void PageScenarioListDown();
+void PageMapListUp();
+void PageMapListDown();
+
+// What the keyboard reaches of the map view, sprites and placement.
+extern int16_t gCurrentUnit;
+extern uint8_t gShowUnitMarkers;
+extern int16_t gPlaceSelection;
+bool CenterViewOnObject(int32_t object, bool force);
+void ToggleHexGridButton();

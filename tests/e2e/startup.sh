@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Start-up reaches the start screen; quit shuts down through the game's own path once; a
+# Start-up plays the intro (Escape ends it) and reaches the start screen; quit shuts down through the game's own path once; a
 # missing archive ends the start with an error.
 source "$(dirname "$0")/lib.bash" "$@"
 
-run_script "frames 5
+run_script "key Escape
+frames 5
 dump $WORK/dump.txt
 wait 60000
 dump $WORK/dump2.txt

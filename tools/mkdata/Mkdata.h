@@ -49,4 +49,10 @@ bool AddInterfaceArt(MkdataContext& context, std::string& error);
 bool CopyTextFiles(MkdataContext& context, std::string& error);
 bool WriteArchive(MkdataContext& context, std::string& error);
 
+// Sounds, music and movies (the "wavs" and "cine" folders).
+constexpr int kSoundVariants = 16;  // move, fire and death sounds 0-15 of each kind
+bool MakeSounds(MkdataContext& context, std::string& error);
+bool MakeMusic(MkdataContext& context, std::string& error);
+bool MakeMovies(MkdataContext& context, std::string& error);
+
 }  // namespace mkdata

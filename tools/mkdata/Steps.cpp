@@ -12,6 +12,9 @@ const std::vector<MkdataStep>& GetMkdataSteps()
         {"members", AddMemberFolder},
         {"interface-art", AddInterfaceArt},
         {"texts", CopyTextFiles},
+        {"sounds", MakeSounds},
+        {"music", MakeMusic},
+        {"movies", MakeMovies},
         {"archive", WriteArchive},
     };
     return steps;
