@@ -1,11 +1,11 @@
-// Finding the font file: a fixed, known file when headless, so that tests see the same pixels on
-// every machine with the package, and fontconfig's choice of sans face otherwise.
+// Finding the font file: the fixed, known DejaVu file that the set-up commands install, so that
+// the game, its tests and the generator's lettering look the same on every machine; fontconfig's
+// choice of sans face only where that file is missing.
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
 #include <mutex>
 
-#include "Platform.h"  // IsHeadless
 #include "TextInternal.h"
 
 namespace {
@@ -52,12 +52,10 @@ namespace platform_internal {
 
 bool ChooseFontFile(bool bold, FontFileChoice& out, std::string& error) {
     out = FontFileChoice{};
-    if (IsHeadless()) {
-        const char* fixed = bold ? kFixedBold : kFixedRegular;
-        if (IsFile(fixed)) {
-            out.path = fixed;
-            return true;
-        }
+    const char* fixed = bold ? kFixedBold : kFixedRegular;
+    if (IsFile(fixed)) {
+        out.path = fixed;
+        return true;
     }
     if (AskFontconfig(bold, out)) return true;
     out = FontFileChoice{};
