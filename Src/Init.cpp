@@ -7,18 +7,24 @@
 
 #include "Capture.h"
 #include "Debug.h"
-#include "Frame.h"
-#include "TextBox.h"
 #include "Draw.h"
 #include "Drovak97.h"
+#include "Equip.h"
 #include "FastFile.h"
+#include "Frame.h"
 #include "Gamefile.h"
 #include "Hotspot.h"
 #include "Pending.h"
+#include "Phase.h"
+#include "Random.h"
+#include "ScreenObject.h"
 #include "Settings.h"
 #include "ShapeSets.h"
 #include "StateDump.h"
 #include "Text.h"
+#include "TextBox.h"
+#include "Unit.h"
+#include "Unitmove.h"
 
 uint8_t gSaveVersion[52];
 const char* const kVersionText = "Kelvorn 1.0";
@@ -60,6 +66,8 @@ bool DoInit() {
     LoadLanguageConfigFile();
     FillSaveVersion();
     TraceStartupHeader();
+    ClearScreenObjects();
+    ClearMoveMap();
 
     char path[kPathMax];
     if (!MakeInstallPath("vantor.dat", path) || !InitFastFile(path, 10)) {
@@ -74,19 +82,22 @@ bool DoInit() {
     SurfResult display = SetupDisplay();
     if (display != SurfResult::Ok) InitFail(kDisplayErrorBase + static_cast<int32_t>(display));
 
-    for (int16_t& slot : gActiveObjects) slot = -1;
     if (!InitAudio()) {
         StartupError("ERROR : Could not init audio systems \n");
         InitFail(99);
     }
+    if (!MakeInstallPath("Equip30.eqp", gEquipFilePath) || !LoadEquipmentFile(gEquipFilePath)) InitFail(15);
     if (!InitBlitRects()) InitFail(12);
     gShapeTrace = DebugPrint;
     if (!LoadShapes()) InitFail(6);
     if (!InitQuickTime()) DebugPrint("ERROR : Quick Init Failed \n");
     InitGlobalText();
 
+    ClearPlayerTable();
+    ResetUnitTable();
     ClearSurface(gBackBuffer, 0);
     SetGameMode(MODE_START, false);
+    InitRandom();
     LoadSettingsFile();
 
     ScriptHooks hooks;

@@ -6,9 +6,12 @@
 
 #include "Draw.h"
 #include "Drovak97.h"
+#include "Hex.h"
 #include "Hotspot.h"
 #include "Init.h"
+#include "MapPicture.h"
 #include "Pending.h"
+#include "ScreenObject.h"
 #include "Unit.h"
 
 constexpr uint32_t kNone = 0;

@@ -8,8 +8,6 @@
 #include "Hotspot.h"
 #include "Platform.h"
 
-struct UnitRecord;
-
 // The clock thread, sound, music and movies, the cursor, the keyboard and the modal states,
 // until their callers include them themselves.
 #include "Clock.h"
@@ -25,12 +23,8 @@ extern uint8_t gNetworkGame;
 extern uint8_t gLocalPlayer;
 extern HotspotRecord gMainBarList[17];
 
-// Players and turns.
-extern int16_t gCurrentPlayer;
+// Players and turns: the turn sequence is in Phase.h; what it calls of areas not built yet.
 extern int16_t gBattleResult;
-bool IsComputerPlayer(int16_t player);
-int32_t EndPlayerTurn(bool show);
-void StartNewTurn(bool show);
 void DoAiTurn(int16_t player);
 
 // Network.
@@ -40,7 +34,6 @@ void PollSessionsPeriodically();
 void LeaveNetworkGame();
 
 // The main map screen and its bars.
-extern uint8_t gStrategicMapShown;
 extern uint32_t gDisplayFlags;
 extern uint8_t gChatBoxOpen;
 extern uint8_t gAnimating;
@@ -48,34 +41,78 @@ extern int16_t gHoverHexX;
 void SelectMainButtonBar();
 void MainBarClick();
 void ClearTopAndBottomBars();
-void ClearTopBar();
 void PlaceVolumeSliders();
 void RefreshChatBox();
-extern uint8_t gChatNewLine;
 
 // Screens drawn by the frame dispatcher, and what they share.
 void DrawMainScreen();
 void DrawLoadSaveOptionsScreen();
+void ClearTopBar();
+extern uint8_t gChatNewLine;
 extern uint8_t gBonusApplied;
 
-// The map picture, the hex grid, screen objects and the chat surface.
-extern int32_t gMapPixelWidth;
-extern int32_t gMapPixelHeight;
-extern int32_t gCurrentMap;
-bool LoadMapPicture(int32_t map);
-void FreeMapShapes();
-void DrawHexGrid(int32_t mode);
-void DrawAllUnits(int32_t keepSprites, int32_t reshade);
-void CopyMapViewToBack(int32_t x, int32_t y, int32_t mode);
-void RedrawActiveObjects();
-extern int16_t gActiveObjects[10];
+// The chat surface.
 void InitChatSurface();
 
 // Releases of the shut-down path.
 void FreeScenarioList();
 
+// What the map, hex and sprite code reads of areas not built yet: players, spotting, the
+// move map, air missions, combat, placement and the editors.
+#include "Scenario.h"
+#include "Phase.h"
+#include "Unitmove.h"
+#include "Calendar.h"
+#include "Spotting.h"
+#include "Undo.h"
+#include "MoveAnim.h"
+extern uint8_t gAirLayer;
+extern UnitRecord* gAirMissionUnit;
+extern uint8_t gAirStrikeEstimate;
+extern uint8_t gOverlayMode;
+extern uint8_t gInScenarioEditor;
+extern uint8_t gCampaignActive;
+extern int16_t gPlaceSelection;
+int32_t GetUnitRange(const UnitRecord* unit);
+bool CanAttack(UnitRecord* attacker, UnitRecord* defender, int32_t range, bool isAttacker, bool ambush,
+               bool closeCombat);
+bool CanPlaceUnitAt(int32_t x, int32_t y, UnitRecord* unit);
+void RedrawMainFrameIfDirty();
+bool AskSaveFileName(char* path, int32_t kind);
+
+// What the unit table and the scenario load call in areas not built yet.
+extern uint16_t gCampaignBlock;
+void FreeLeaderSlot(int32_t player, int32_t slot);
+void TryGiveUnitLeader(UnitRecord* unit, uint8_t forcedPower, bool announce);
+int32_t GetUnitMaxAmmo(const UnitRecord* unit);
+bool PlaceUnit(int32_t x, int32_t y, UnitRecord* unit, bool force, bool send, bool spot);
+void ResetAirMissionTallies();
+void RollAirMissionPoints();
+constexpr int kMaxVictoryHexes = 50;
+struct VictoryHexEntry {
+    uint16_t x;
+    uint16_t y;
+    uint8_t listed;
+};
+extern VictoryHexEntry gVictoryHexes[2][kMaxVictoryHexes];
+extern uint16_t gVictoryHexCount[2];
+void BuildVictoryHexLists();
+void BuildAirfieldList();
+void SetStartPrestige(bool campaignBattle);
+bool EndScenario();
+void MessageDestroyUnit(UnitRecord* unit, bool killed);
+extern int16_t gArmyNationFilter;
+extern int16_t gArmyClassFilter;
+extern uint8_t gShowAllNations;
+extern uint8_t gShowAllClasses;
+
+// The map picture, the hex grid and unit sprites, for the files that still find them here.
+#include "Hex.h"
+#include "Loadmap.h"
+#include "MapPicture.h"
+#include "ScreenObject.h"
+
 // What the keyboard commands reach of screens and rules not built yet.
-bool IsLocalPlayersTurn();
 void BarAClick();
 void StartScreenClick();
 void LeaveTextScreen();
@@ -104,12 +141,9 @@ void LeaveScenarioSettingsScreen();
 void LeaveSidesScreen();
 void LeaveForceEditScreen();
 void LeaveUnitLeaderScreen();
-bool CanUndoMove();
 bool HasUnitsToPlace();
 extern UnitRecord* gInspectUnitPtr;
 extern UnitRecord* gInfoUnitPtr;
-int16_t PrevActiveUnit();
-bool SetUnitActive(int32_t player, int32_t unit, bool center, bool noSend);
 void UpdateMainButtons();
 void ToggleSoundEffects();
 void ToggleMusic();
@@ -122,14 +156,12 @@ void UnitInfoReplacementsClick();
 extern uint32_t gOptionsReturnMode;
 bool QuickSave();
 void ToggleBarD();
-extern uint8_t gWeatherSpotting;
 extern uint8_t gAmmoRule;
 void GotoEditorDeployScreen();
 void DeployToBuyScreen();
 void ToggleAirLayer();
 void ToggleDeployStrategicMap();
 extern uint8_t gPlaceFacing;
-void SetObjectFacing(int32_t object, int32_t facing);
 void PageSaveFileListUp();
 void PageSaveFileListDown();
 void PageScenarioListUp();
@@ -137,9 +169,33 @@ void PageScenarioListDown();
 void PageMapListUp();
 void PageMapListDown();
 
-// What the keyboard reaches of the map view, sprites and placement.
-extern int16_t gCurrentUnit;
-extern uint8_t gShowUnitMarkers;
-extern int16_t gPlaceSelection;
-bool CenterViewOnObject(int32_t object, bool force);
-void ToggleHexGridButton();
+// What the turn sequence, the moves and the end of an action call in areas not built yet, and
+// the senders of their network messages (nothing is sent outside a network game).
+bool UnitHasLeaderPower(const UnitRecord* unit, int32_t power);
+void UpdateUnitMovePoints(UnitRecord* unit);
+void RefillPlayerAmmo(int32_t player);
+void AutoSupplyPlayerUnits(int32_t player);
+void EntrenchPlayerUnits(int32_t player);
+void PlaceArrivals(int32_t player);
+void RefundAirMissions(int32_t player);
+void EnterPreBattleReview();
+extern int32_t gTurnTimeChoice;
+bool CheckEndOfScenario();
+void ShowScenarioEndScreen(int32_t mode);
+void ShowTurnBriefing(bool automatic);
+bool IsHexHeldBySide(int32_t x, int32_t y, int32_t side);
+extern const uint8_t gTerrainEntrenchRate[20];
+bool CaptureHex(UnitRecord* unit, bool fromMessage);
+int32_t CheckVictory();
+bool PerformAttack(UnitRecord* attacker, UnitRecord* defender, int32_t range, bool ambush, bool a, bool b, bool c,
+                   bool d);
+void FireHiddenADA(int32_t mode, bool fromMessage);
+void ReactToMovedUnit(UnitRecord* unit);
+void RefreshHexInfo();
+void ChangeCapturedHexCount(int32_t mode, int32_t player);
+void ChangePrestige(int32_t amount, int32_t player, bool subtract);
+void RedrawCaptureMarker(int32_t x, int32_t y);
+void SendSetActiveUnit(int32_t player, int32_t unit);
+void SendEndOfTurn(const uint16_t* rolls);
+void SendMoveUnit(int32_t player, int32_t unit, int32_t x, int32_t y);
+void SendAbortMove(const UndoState& state);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Debug.h"
+#include "Equip.h"
 #include "FastFile.h"
 #include "Pending.h"
 #include "Settings.h"
@@ -137,11 +138,66 @@ void AddShapeName(const char* name) {
     ++gShapeNameCount;
 }
 
-// The equipment icons come with the equipment table; until it is loaded only the sprite of
-// bridging units is known.
+// Every icon and move-icon name of the equipment table, and the sprite of bridging units.
 bool CollectShapeNames() {
+    for (uint16_t i = 0; i < gEquipCount && i < kMaxEquipment; ++i) {
+        AddShapeName(gEquipTable[i].iconName);
+        AddShapeName(gEquipTable[i].moveIconName);
+    }
     AddShapeName("bridg");
     return true;
+}
+
+namespace {
+
+// The set a type is drawn with when its own is missing.
+const char* FallbackIconName(uint8_t unitClass) {
+    switch (unitClass) {
+        case CLASS_INFANTRY:
+            return "I30";
+        case CLASS_FIGHTER:
+        case CLASS_TAC_BOMBER:
+            return "ZR20";
+        case CLASS_HELICOPTER:
+            return "ac23us";
+        case CLASS_SUBMARINE:
+        case CLASS_DESTROYER:
+        case CLASS_BATTLESHIP:
+        case CLASS_CARRIER:
+        case CLASS_BATTLE_CRUISER:
+        case CLASS_CRUISER:
+        case CLASS_LIGHT_CRUISER:
+            return "VOR20";
+        default:
+            return "TBD";
+    }
+}
+
+bool FindLoadedShape(const char* name, uint16_t* index) {
+    return name && *name && FindShapeName(name, index) && *index < kUnitShapeSets && gUnitShapes[*index].count > 0;
+}
+
+// The index of the set a name or the type's class falls back to; the old one when neither holds
+// frames.
+uint16_t ResolveIcon(const EquipRecord& record, const char* name, uint16_t old) {
+    uint16_t index = 0;
+    if (FindLoadedShape(name, &index)) return index;
+    const char* fallback = FallbackIconName(record.unitClass);
+    if (FindLoadedShape(fallback, &index)) return index;
+    DebugPrint("we found this %s and it is null \n", fallback);
+    return old;
+}
+
+}  // namespace
+
+void ResolveEquipmentIcons() {
+    uint16_t bridge = 0;
+    gBridgingShape = FindLoadedShape("bridg", &bridge) ? static_cast<int16_t>(bridge) : -1;
+    for (uint16_t i = 0; i < gEquipCount && i < kMaxEquipment; ++i) {
+        EquipRecord& record = gEquipTable[i];
+        record.iconShape = ResolveIcon(record, record.iconName, record.iconShape);
+        record.moveIconShape = ResolveIcon(record, record.moveIconName, record.moveIconShape);
+    }
 }
 
 bool LoadEquipmentShapes() {
@@ -153,8 +209,7 @@ bool LoadEquipmentShapes() {
         std::snprintf(file, sizeof file, "%s.s16", gShapeNames[i]);
         LoadShapeFile(file, &gUnitShapes[i]);
     }
-    uint16_t bridge = 0;
-    gBridgingShape = FindShapeName("bridg", &bridge) && gUnitShapes[bridge].count > 0 ? static_cast<int16_t>(bridge) : -1;
+    ResolveEquipmentIcons();
     return true;
 }
 

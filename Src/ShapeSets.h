@@ -58,6 +58,8 @@ void FreeAllShapes();
 
 // The table of equipment icon names, sorted without regard to case.
 bool CollectShapeNames();
+// Gives every equipment type the index of its icon and move-icon sets, or its class's fall-back.
+void ResolveEquipmentIcons();
 void AddShapeName(const char* name);
 bool FindShapeName(const char* name, uint16_t* index);
 void ClearShapeNames();

@@ -3,13 +3,18 @@
 
 #include <cstdio>
 
+#include "Calendar.h"
 #include "Hotspot.h"
+#include "Pending.h"
+#include "Phase.h"
 #include "Platform.h"
+#include "Unit.h"
 
 std::string FormatStateDump() {
-    char line[128];
-    std::snprintf(line, sizeof line, "mode=%u lastmode=%u\n", gGameMode, gLastGameMode);
-    return line;
+    char line[256];
+    std::snprintf(line, sizeof line, "mode=%u lastmode=%u\nturn=%d player=%d unit=%d viewside=%u\nbattle_result=%d\n",
+                  gGameMode, gLastGameMode, gTurn, gCurrentPlayer, gCurrentUnit, gViewSide, gBattleResult);
+    return line + FormatUnitDumpLines();
 }
 
 bool WriteStateDump(const char* path) {

@@ -20,9 +20,19 @@ struct MkdataOptions {
     std::filesystem::path textDir;      // the text files, copied into the install folder
 };
 
+// A unit icon set the data set needs: "<name>.s16" in the archive, drawn by MakeUnitIconSet
+// (UnitIcons.h) for the class (UnitClass) and nation, in its moving look when moving is set.
+struct UnitIconRequest {
+    std::string name;
+    uint8_t unitClass = 0;
+    uint8_t nation = 0;
+    bool moving = false;
+};
+
 struct MkdataContext {
     MkdataOptions options;
     std::vector<ArchiveMember> members;
+    std::vector<UnitIconRequest> unitIcons;
 };
 
 // A step returns false with a one-line reason in error.
@@ -48,6 +58,14 @@ bool AddMemberFolder(MkdataContext& context, std::string& error);
 bool AddInterfaceArt(MkdataContext& context, std::string& error);
 bool CopyTextFiles(MkdataContext& context, std::string& error);
 bool WriteArchive(MkdataContext& context, std::string& error);
+// The maps: ".map" files, picture tiles and map objects (Maps.h).
+bool AddMaps(MkdataContext& context, std::string& error);
+// The unit icon sets asked for in unitIcons, and the fall-back sets (UnitIcons.h).
+bool AddUnitIcons(MkdataContext& context, std::string& error);
+// The sample equipment file "Equip30.eqp" and its names files (Equipment.h).
+bool AddEquipment(MkdataContext& context, std::string& error);
+// The sample scenarios on the maps, with their texts and descriptions (Scenarios.h).
+bool AddScenarios(MkdataContext& context, std::string& error);
 
 // Sounds, music and movies (the "wavs" and "cine" folders).
 constexpr int kSoundVariants = 16;  // move, fire and death sounds 0-15 of each kind

@@ -12,9 +12,13 @@ const std::vector<MkdataStep>& GetMkdataSteps()
         {"members", AddMemberFolder},
         {"interface-art", AddInterfaceArt},
         {"texts", CopyTextFiles},
+        {"equipment", AddEquipment},
         {"sounds", MakeSounds},
         {"music", MakeMusic},
         {"movies", MakeMovies},
+        {"maps", AddMaps},
+        {"scenarios", AddScenarios},
+        {"unit-icons", AddUnitIcons},
         {"archive", WriteArchive},
     };
     return steps;
