@@ -9,12 +9,18 @@
 #include "Debug.h"
 #include "Draw.h"
 #include "Drovak97.h"
+#include "Equip.h"
+#include "Hex.h"
 #include "Pending.h"
+#include "Phase.h"
 #include "ShapeSets.h"
 #include "Text.h"
 #include "TextBox.h"
+#include "Unit.h"
 
-static const char* GetGuiText(int32_t line) { return GetText(TEXT_GUI, line); }
+static const char* GetGuiText(int32_t line) {
+    return GetText(TEXT_GUI, line);
+}
 
 DirtyRect gDirtyRects[kMaxDirtyRects];
 int16_t gDirtyCount = 0;
@@ -38,29 +44,63 @@ static void DrawCampaignTextBase() {
 ModeDraw gModeDraws[MODE_COUNT] = {
     /* 0 */ DrawMainScreen,
     /* 1 MODE_CAMPAIGN_TEXT */ DrawCampaignTextBase,
-    /* 2-4 */ nullptr, nullptr, nullptr,
+    /* 2-4 */ nullptr,
+    nullptr,
+    nullptr,
     /* 5 MODE_BATTLE_MAP */ DrawMainScreen,
-    /* 6-11 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    /* 12, 13 */ DrawMainScreen, DrawMainScreen,
-    /* 14, 15 */ nullptr, nullptr,
+    /* 6-11 */ nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    /* 12, 13 */ DrawMainScreen,
+    DrawMainScreen,
+    /* 14, 15 */ nullptr,
+    nullptr,
     /* 16 MODE_AFTER_BATTLE */ DrawMainScreen,
-    /* 17-25 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    /* 26-30 */ DrawMainScreen, DrawMainScreen, DrawMainScreen, DrawMainScreen, DrawMainScreen,
-    /* 31, 32 */ nullptr, nullptr,
+    /* 17-25 */ nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    /* 26-30 */ DrawMainScreen,
+    DrawMainScreen,
+    DrawMainScreen,
+    DrawMainScreen,
+    DrawMainScreen,
+    /* 31, 32 */ nullptr,
+    nullptr,
     /* 33 */ DrawMainScreen,
     /* 34 */ nullptr,
-    /* 35, 36 */ DrawMainScreen, DrawMainScreen,
-    /* 37-46 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 35, 36 */ DrawMainScreen,
+    DrawMainScreen,
+    /* 37-46 */ nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
     /* 47 */ DrawMainScreen,
-    /* 48, 49 */ nullptr, nullptr,
+    /* 48, 49 */ nullptr,
+    nullptr,
     /* 50 */ DrawMainScreen,
     /* 51 */ nullptr,
-    /* 52, 53 */ DrawMainScreen, DrawMainScreen,
+    /* 52, 53 */ DrawMainScreen,
+    DrawMainScreen,
 };
 
 static bool IsOverlayMode(uint32_t mode) {
-    return mode == MODE_LOADSAVE_OPTIONS || mode == MODE_WAIT || mode == MODE_REQUESTER ||
-           mode == MODE_TEXT_ENTRY || mode == MODE_MESSAGE_WINDOW;
+    return mode == MODE_LOADSAVE_OPTIONS || mode == MODE_WAIT || mode == MODE_REQUESTER || mode == MODE_TEXT_ENTRY ||
+           mode == MODE_MESSAGE_WINDOW;
 }
 
 static void DrawBaseMode(uint32_t mode) {
@@ -73,10 +113,17 @@ bool DrawScreen() {
     uint32_t base = IsOverlayMode(gGameMode) ? gLastGameMode : gGameMode;
     DrawBaseMode(base);
     switch (gGameMode) {
-        case MODE_LOADSAVE_OPTIONS: DrawLoadSaveOptionsScreen(); break;
-        case MODE_REQUESTER: DrawRequester(); break;
-        case MODE_MESSAGE_WINDOW: DrawMessageText(); break;
-        default: break;
+        case MODE_LOADSAVE_OPTIONS:
+            DrawLoadSaveOptionsScreen();
+            break;
+        case MODE_REQUESTER:
+            DrawRequester();
+            break;
+        case MODE_MESSAGE_WINDOW:
+            DrawMessageText();
+            break;
+        default:
+            break;
     }
     FlipSurface();
     gRedrawNeeded = 0;
@@ -185,19 +232,19 @@ bool DrawShapeTranslucent(const BlitDesc* desc, const ShapeTable* set, int32_t f
 struct ButtonArtRange {
     int32_t first, last;
     ShapeTable* set;
-    int32_t frameBase;   // frame = id - frameBase
+    int32_t frameBase;  // frame = id - frameBase
     uint16_t normal, lit, disabled;
 };
 static const ButtonArtRange kButtonArt[] = {
-    {0, 10, &gPurchaseShapes, 0, 0, 7, 14},        {11, 13, &gMedalShapes, 11, 0, 0, 0},
-    {14, 14, &gLoadSaveShapes, 14, 0, 10, 20},     {15, 63, &gOldScenShapes, 35, 0, 19, 38},
-    {64, 64, &gHiScoreShapes, 64, 0, 0, 0},        {65, 66, &gBackgroundShapes, 65, 0, 0, 0},
-    {67, 141, &gButtonShapes, 68, 0, 74, 148},     {142, 184, &gScenShapes, 142, 0, 36, 72},
-    {185, 185, &gMenuBackShapes, 185, 0, 0, 0},    {186, 241, &gInfoIconShapes, 186, 0, 23, 0},
-    {242, 245, &gMainBarShapes, 242, 0, 0, 0},     {246, 247, &gAudioShapes, 246, 0, 0, 0},
-    {248, 259, &gAirSetShapes, 248, 7, 7, 0},      {260, 262, &gGameFuncShapes, 260, 0, 1, 0},
-    {263, 273, &gAirSelectShapes, 263, 8, 16, 0},  {274, 291, &gInspectShapes, 274, 8, 0, 8},
-    {292, 301, &gDialogShapes, 292, 0, 10, 5},     {302, 307, &gEditorSideShapes, 302, 0, 0, 0},
+    {0, 10, &gPurchaseShapes, 0, 0, 7, 14},       {11, 13, &gMedalShapes, 11, 0, 0, 0},
+    {14, 14, &gLoadSaveShapes, 14, 0, 10, 20},    {15, 63, &gOldScenShapes, 35, 0, 19, 38},
+    {64, 64, &gHiScoreShapes, 64, 0, 0, 0},       {65, 66, &gBackgroundShapes, 65, 0, 0, 0},
+    {67, 141, &gButtonShapes, 68, 0, 74, 148},    {142, 184, &gScenShapes, 142, 0, 36, 72},
+    {185, 185, &gMenuBackShapes, 185, 0, 0, 0},   {186, 241, &gInfoIconShapes, 186, 0, 23, 0},
+    {242, 245, &gMainBarShapes, 242, 0, 0, 0},    {246, 247, &gAudioShapes, 246, 0, 0, 0},
+    {248, 259, &gAirSetShapes, 248, 7, 7, 0},     {260, 262, &gGameFuncShapes, 260, 0, 1, 0},
+    {263, 273, &gAirSelectShapes, 263, 8, 16, 0}, {274, 291, &gInspectShapes, 274, 8, 0, 8},
+    {292, 301, &gDialogShapes, 292, 0, 10, 5},    {302, 307, &gEditorSideShapes, 302, 0, 0, 0},
     {308, 309, &gScenDescShapes, 308, 0, 1, 0},
 };
 
@@ -213,7 +260,9 @@ const ShapeTable* GetButtonArt(int32_t* artId) {
     return nullptr;
 }
 
-static bool IsLit(uint16_t flags) { return flags & (HS_SELECTED | HS_PRESSED); }
+static bool IsLit(uint16_t flags) {
+    return flags & (HS_SELECTED | HS_PRESSED);
+}
 
 // The art of a record at (x, y) plus the frame's own offsets.
 static void DrawRecordArt(const BlitDesc* desc, const ShapeTable* set, int32_t frame, int32_t x, int32_t y) {
@@ -300,7 +349,9 @@ void DrawHotspotList(HotspotRecord* list) {
     }
 }
 
-void DrawAllButtons() { DrawHotspotList(gHotspotList); }
+void DrawAllButtons() {
+    DrawHotspotList(gHotspotList);
+}
 
 void DrawHoverFrame() {
     if (!gHotspotList || gActiveButton < 0 || gActiveButton >= gHotspotCount) return;
@@ -308,7 +359,9 @@ void DrawHoverFrame() {
     DrawShape(&gBackDesc, &gButtonShapes, 62, record.x1, record.y1);
 }
 
-void SetLastHoverButton(int16_t index) { gLastHoverButton = index; }
+void SetLastHoverButton(int16_t index) {
+    gLastHoverButton = index;
+}
 
 void ShowButtonHelp() {
     if (gActiveButton == gLastHoverButton || gActiveButton < 0 || gActiveButton >= gHotspotCount) return;
@@ -326,15 +379,25 @@ void ShowButtonHelp() {
                 x = record.x1 - w;
                 y = record.y1 - 15;
                 break;
-            case MODE_PURCHASE: case MODE_UPGRADE: case MODE_EDITOR_PURCHASE: case MODE_HIGH_SCORES:
-            case MODE_FORCES: case MODE_DEPLOY: case MODE_AIR_MISSION_MENU: case MODE_AIR_MISSION_FLIGHT:
-            case MODE_AIR_MISSION_TARGET: case MODE_EDITOR_FORCE_LIST: case MODE_EDITOR_UNIT_LEADER:
+            case MODE_PURCHASE:
+            case MODE_UPGRADE:
+            case MODE_EDITOR_PURCHASE:
+            case MODE_HIGH_SCORES:
+            case MODE_FORCES:
+            case MODE_DEPLOY:
+            case MODE_AIR_MISSION_MENU:
+            case MODE_AIR_MISSION_FLIGHT:
+            case MODE_AIR_MISSION_TARGET:
+            case MODE_EDITOR_FORCE_LIST:
+            case MODE_EDITOR_UNIT_LEADER:
             case MODE_EDITOR_DEPLOY:
                 ClearTopBar();
                 x = 400 - w / 2;
                 y = 5;
                 break;
-            case MODE_SAVE_GAME: case MODE_LOAD_GAME: case MODE_SAVE_SCENARIO:
+            case MODE_SAVE_GAME:
+            case MODE_LOAD_GAME:
+            case MODE_SAVE_SCENARIO:
                 x = 394 - w / 2;
                 y = 83;
                 break;
@@ -383,4 +446,106 @@ bool DrawLineOnSurface(Surface* surface, int32_t x1, int32_t y1, int32_t x2, int
     }
     UnlockSurface(surface);
     return true;
+}
+
+static void DrawInfoIcon(int32_t frame, int32_t x, int32_t y) {
+    if (frame >= 0 && static_cast<uint32_t>(frame) < gInfoIconShapes.count)
+        DrawShape(&gBackDesc, &gInfoIconShapes, frame, x, y);
+}
+
+// The info-icon art of each attachment code; codes outside 1-9 have none.
+static int32_t AttachmentIconFrame(uint8_t attachment) {
+    static const int16_t kArt[10] = {194, 194, 195, 197, 196, 198, 199, 200, 201, 202};
+    return attachment >= 1 && attachment <= 9 ? kArt[attachment] - 186 : -1;
+}
+
+void DrawUnitButton(const UnitRecord* unit, const HotspotRecord* record) {
+    if (!unit || !record) return;
+    int32_t background = (record->flags & HS_DISABLED_LOOK) ? 33 : IsLit(record->flags) ? 79 : 56;
+    DrawInfoIcon(background, record->x1, record->y1);
+    if (unit->leaderSlot) DrawInfoIcon(7, record->x1 + 4, record->y1 + 31);
+    if (unit->attachment1) DrawInfoIcon(AttachmentIconFrame(unit->attachment1), record->x1 + 95, record->y1 + 6);
+    if (unit->attachment2) DrawInfoIcon(AttachmentIconFrame(unit->attachment2), record->x1 + 95, record->y1 + 31);
+    DrawUnitIcon(record, unit->currentEquip, unit->level, GetUnitExperienceGrade(unit));
+}
+
+void DrawUnitIcon(const HotspotRecord* record, int32_t equipment, int32_t level, int32_t grade) {
+    const EquipRecord* equip = GetEquipPtr(equipment);
+    if (!record || !equip || equip->iconShape >= kUnitShapeSets) return;
+    const ShapeTable* set = &gUnitShapes[equip->iconShape];
+    if (set->count > 4) {
+        const ShapeFrame& icon = set->frames[4];
+        int32_t x = record->x1 + 8 + set->frames[0].xOffset;
+        int32_t y = record->y2 - 10 - static_cast<int32_t>(icon.height);
+        if (equip->unitClass == CLASS_HELICOPTER) {
+            y -= 10;
+            if (y < record->y1 + 4) y = record->y2 - 4 - static_cast<int32_t>(icon.height);
+        }
+        DrawShape(&gBackDesc, set, 4, x, y);
+    }
+    int32_t base = grade == 0 ? 203 : grade == 2 ? 210 : 186;
+    DrawInfoIcon(base - 186 + std::min(level, 6), record->x1 + 4, record->y1 + 6);
+}
+
+// The tooltip form: the unit's name, its equipment's when it differs, and its strength, placed
+// over its hex and kept inside the map window.
+static void ShowUnitSummaryTooltip(const UnitRecord* unit) {
+    const char* name = GetUnitName(unit);
+    const char* equipName = GetUnitEquipmentName(unit);
+    const char* strengthLabel = GetText(TEXT_MISC, 28);
+    char text[127] = "";
+    auto append = [&](const char* part) { std::strncat(text, part ? part : "", sizeof text - std::strlen(text) - 1); };
+    append(name);
+    append("\n");
+    int32_t nameLines = 1;
+    int32_t wide = GetTextWidth(name ? name : "");
+    if (equipName && name && std::strcmp(equipName, name) != 0) {
+        append(equipName);
+        append("\n");
+        ++nameLines;
+        wide = std::max(wide, GetTextWidth(equipName));
+    }
+    char strength[16];
+    std::snprintf(strength, sizeof strength, "%d\n", unit->strength);
+    append(strengthLabel);
+    append(strength);
+    int32_t hx = 0, hy = 0, px = 0, py = 0;
+    if (!ScreenToHex(gMouseX, gMouseY, &hx, &hy)) return;
+    HexToMapPixel(hx, hy, &px, &py);
+    int32_t centreX = px - gViewX + gViewLeft, centreY = py - gViewY + gViewTop;
+    int32_t height = (nameLines + 2) * 10;
+    int32_t x = std::clamp(centreX - wide / 2, static_cast<int32_t>(gViewLeft),
+                           std::max<int32_t>(gViewLeft, gViewRight - wide));
+    int32_t y =
+        std::clamp(centreY - 40, static_cast<int32_t>(gViewTop), std::max<int32_t>(gViewTop, gViewBottom - height));
+    ShowTooltip(static_cast<int16_t>(x), static_cast<int16_t>(y), 0, "%s", text);
+}
+
+void ShowUnitSummary(const UnitRecord* unit, bool inBoxes) {
+    if (!unit || unit->status <= 1) return;
+    if (!inBoxes && gSummaryInBoxes) {
+        ShowUnitSummaryTooltip(unit);
+        return;
+    }
+    ClearBox(4);
+    ClearBox(5);
+    ClearBox(6);
+    bool seen = unit->side == gViewSide || (unit->spotted & 0x0F) > 3 || !gFogOfWar;
+    if (!seen) return;
+    PrintBox(5, "%s", GetUnitName(unit) ? GetUnitName(unit) : "");
+    PrintBox(4, "%s", GetUnitEquipmentName(unit) ? GetUnitEquipmentName(unit) : "");
+    const EquipRecord* equip = GetUnitEquip(unit);
+    static const int16_t kMissionText[8] = {-1, 475, 478, 479, 473, 474, 477, 476};
+    if (equip && equip->unitClass == CLASS_TAC_BOMBER && unit->airMission >= 1 && unit->airMission <= 7) {
+        const char* mission = GetText(TEXT_GUI, kMissionText[unit->airMission]);
+        PrintBox(6, "%s", mission ? mission : "");
+    } else {
+        const char* label = GetText(TEXT_MISC, 28);
+        PrintBox(6, "%s%d", label ? label : "", unit->strength);
+    }
+    SetTextColorIndex(0);
+}
+
+void ShowAttackPreview(const UnitRecord*, const UnitRecord* defender, int32_t, int32_t) {
+    ShowUnitSummary(defender, false);
 }

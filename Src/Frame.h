@@ -8,7 +8,7 @@
 #include "Shapes.h"
 
 struct DirtyRect {
-    int32_t left, top, right, bottom;   // right and bottom exclusive
+    int32_t left, top, right, bottom;  // right and bottom exclusive
 };
 constexpr int kMaxDirtyRects = 20;
 extern DirtyRect gDirtyRects[kMaxDirtyRects];
@@ -45,6 +45,16 @@ void DrawButtonArt(const BlitDesc* desc, int16_t index, int32_t x, int32_t y);
 void DrawHoverFrame();
 void ShowButtonHelp();
 void SetLastHoverButton(int16_t index);
+
+struct UnitRecord;
+// A unit drawn inside a button: its background by the record's state, leader and attachment
+// icons, its equipment's icon and its experience badge.
+void DrawUnitButton(const UnitRecord* unit, const HotspotRecord* record);
+void DrawUnitIcon(const HotspotRecord* record, int32_t equipment, int32_t level, int32_t grade);
+// The unit's names and strength: a tooltip over its hex, or the status boxes along the bottom.
+void ShowUnitSummary(const UnitRecord* unit, bool inBoxes);
+void ShowAttackPreview(const UnitRecord* attacker, const UnitRecord* defender, int32_t attackerLoss,
+                       int32_t defenderLoss);
 
 // A line from (x1, y1) towards (x2, y2) in the given colour, the end point left out.
 bool DrawLineOnSurface(Surface* surface, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t pixel);

@@ -7,11 +7,27 @@
 #include "Draw.h"
 #include "Drovak97.h"
 #include "Hotspot.h"
+#include "Unit.h"
 
 uint8_t gNetworkGame = 0;
 uint8_t gLocalPlayer = 255;
 HotspotRecord gMainBarList[17] = {
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
     {HS_END, 0, 0, 0, 0, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -52,11 +68,19 @@ uint8_t gOverlayMode = 0;
 uint8_t gInScenarioEditor = 0;
 uint8_t gCampaignActive = 0;
 int16_t gPlaceSelection = -1;
-int32_t GetUnitRange(const UnitRecord*) { return 0; }
-bool CanAttack(UnitRecord*, UnitRecord*, int32_t, bool, bool, bool) { return false; }
-bool CanPlaceUnitAt(int32_t, int32_t, UnitRecord*) { return false; }
+int32_t GetUnitRange(const UnitRecord*) {
+    return 0;
+}
+bool CanAttack(UnitRecord*, UnitRecord*, int32_t, bool, bool, bool) {
+    return false;
+}
+bool CanPlaceUnitAt(int32_t, int32_t, UnitRecord*) {
+    return false;
+}
 void RedrawMainFrameIfDirty() {}
-bool AskSaveFileName(char*, int32_t) { return false; }
+bool AskSaveFileName(char*, int32_t) {
+    return false;
+}
 
 uint16_t gCampaignBlock = 0;
 void FreeLeaderSlot(int32_t, int32_t) {}
@@ -79,7 +103,9 @@ uint16_t gVictoryHexCount[2] = {};
 void BuildVictoryHexLists() {}
 void BuildAirfieldList() {}
 void SetStartPrestige(bool) {}
-bool EndScenario() { return true; }
+bool EndScenario() {
+    return true;
+}
 void MessageDestroyUnit(UnitRecord*, bool) {}
 int16_t gArmyNationFilter = -1;
 int16_t gArmyClassFilter = 0;
@@ -114,20 +140,30 @@ void LeaveScenarioSettingsScreen() {}
 void LeaveSidesScreen() {}
 void LeaveForceEditScreen() {}
 void LeaveUnitLeaderScreen() {}
-bool HasUnitsToPlace() { return false; }
+bool HasUnitsToPlace() {
+    return false;
+}
 UnitRecord* gInspectUnitPtr = nullptr;
 UnitRecord* gInfoUnitPtr = nullptr;
 void UpdateMainButtons() {}
 void ToggleSoundEffects() {}
 void ToggleMusic() {}
-bool CanUseAirMission(UnitRecord*, int32_t, int32_t) { return false; }
+bool CanUseAirMission(UnitRecord*, int32_t, int32_t) {
+    return false;
+}
 void UnitInfoAirTransportClick() {}
-bool CanOrderSupply(UnitRecord*) { return false; }
+bool CanOrderSupply(UnitRecord*) {
+    return false;
+}
 void UnitInfoSupplyClick() {}
-bool CanOrderReplacements(UnitRecord*) { return false; }
+bool CanOrderReplacements(UnitRecord*) {
+    return false;
+}
 void UnitInfoReplacementsClick() {}
 uint32_t gOptionsReturnMode = 0;
-bool QuickSave() { return false; }
+bool QuickSave() {
+    return false;
+}
 void ToggleBarD() {}
 uint8_t gWeatherSpotting = 1;
 uint8_t gAmmoRule = 1;
@@ -143,7 +179,9 @@ void PageScenarioListDown() {}
 void PageMapListUp() {}
 void PageMapListDown() {}
 
-bool UnitHasLeaderPower(const UnitRecord*, int32_t) { return false; }
+bool UnitHasLeaderPower(const UnitRecord*, int32_t) {
+    return false;
+}
 void UpdateUnitMovePoints(UnitRecord* unit) {
     const EquipRecord* equip = unit ? GetUnitEquip(unit) : nullptr;
     if (equip) unit->movePoints = equip->move;
@@ -155,7 +193,9 @@ void PlaceArrivals(int32_t) {}
 void RefundAirMissions(int32_t) {}
 void EnterPreBattleReview() {}
 int32_t gTurnTimeChoice = 0;
-bool CheckEndOfScenario() { return false; }
+bool CheckEndOfScenario() {
+    return false;
+}
 void ShowScenarioEndScreen(int32_t) {}
 void ShowTurnBriefing(bool) {}
 bool IsHexHeldBySide(int32_t x, int32_t y, int32_t side) {
@@ -163,9 +203,15 @@ bool IsHexHeldBySide(int32_t x, int32_t y, int32_t side) {
     return hex && GetHexOwner(*hex) >= 0 && GetHexSide(*hex) == side;
 }
 const uint8_t gTerrainEntrenchRate[20] = {};
-bool CaptureHex(UnitRecord*, bool) { return false; }
-int32_t CheckVictory() { return -1; }
-bool PerformAttack(UnitRecord*, UnitRecord*, int32_t, bool, bool, bool, bool, bool) { return false; }
+bool CaptureHex(UnitRecord*, bool) {
+    return false;
+}
+int32_t CheckVictory() {
+    return -1;
+}
+bool PerformAttack(UnitRecord*, UnitRecord*, int32_t, bool, bool, bool, bool, bool) {
+    return false;
+}
 void FireHiddenADA(int32_t, bool) {}
 void ReactToMovedUnit(UnitRecord*) {}
 void RefreshHexInfo() {}
@@ -176,3 +222,8 @@ void SendSetActiveUnit(int32_t, int32_t) {}
 void SendEndOfTurn(const uint16_t*) {}
 void SendMoveUnit(int32_t, int32_t, int32_t, int32_t) {}
 void SendAbortMove(const UndoState&) {}
+
+int32_t GetUnitExperienceGrade(const UnitRecord* unit) {
+    return !unit ? 0 : (unit->flags & UNIT_GRADE_2) ? 2 : (unit->flags & UNIT_GRADE_1) ? 1 : 0;
+}
+uint8_t gSummaryInBoxes = 0;

@@ -59,13 +59,13 @@ void FreeScenarioList();
 
 // What the map, hex and sprite code reads of areas not built yet: players, spotting, the
 // move map, air missions, combat, placement and the editors.
-#include "Scenario.h"
-#include "Phase.h"
-#include "Unitmove.h"
 #include "Calendar.h"
+#include "MoveAnim.h"
+#include "Phase.h"
+#include "Scenario.h"
 #include "Spotting.h"
 #include "Undo.h"
-#include "MoveAnim.h"
+#include "Unitmove.h"
 extern uint8_t gAirLayer;
 extern UnitRecord* gAirMissionUnit;
 extern uint8_t gAirStrikeEstimate;
@@ -199,3 +199,7 @@ void SendSetActiveUnit(int32_t player, int32_t unit);
 void SendEndOfTurn(const uint16_t* rolls);
 void SendMoveUnit(int32_t player, int32_t unit, int32_t x, int32_t y);
 void SendAbortMove(const UndoState& state);
+
+// What the unit summary reads of the purchase rules and the map screen.
+int32_t GetUnitExperienceGrade(const UnitRecord* unit);
+extern uint8_t gSummaryInBoxes;

@@ -14,6 +14,7 @@
 #include "HeadlessDisplay.h"
 #include "ShapeSets.h"
 #include "TextBox.h"
+#include "Unit.h"
 
 namespace fs = std::filesystem;
 
@@ -113,13 +114,16 @@ TEST_F(TextBoxTest, TooltipKeepsOffTheEdges) {
     EXPECT_EQ(std::strlen(gTooltips[0].text), 126u);
     HideTooltip();
     EXPECT_EQ(gTooltips[0].used, 0);
-    ShowTooltip(10, 10, 12, "%s", "bad slot");   // refused
+    ShowTooltip(10, 10, 12, "%s", "bad slot");  // refused
 }
 
 // A German text in a box, as the captures show it.
 TEST_F(TextBoxTest, WindowsLatinTextDraws) {
     gTextBoxes[22] = TextBox{100, 300, 700, 330, BOX_BACK_FILL, TEXT_COLOR_BLACK, BOX_LEFT};
-    PrintBox(22, "%s", "Gr\xFC\xDF" "e: Panzerf\xFChrer w\xE4hlt \xDC" "berg\xE4nge");
+    PrintBox(22, "%s",
+             "Gr\xFC\xDF"
+             "e: Panzerf\xFChrer w\xE4hlt \xDC"
+             "berg\xE4nge");
     Ink ink = FindInk(0xFFFF);
     EXPECT_GT(ink.right - ink.left, 150);
     fs::path file = fs::temp_directory_path() / ("kelvorn-german-" + std::to_string(::getpid()) + ".bmp");
@@ -157,10 +161,10 @@ TEST_F(TextBoxTest, LitWinsInTheListDisabledWinsForTheArt) {
     };
     SetHotspotList(list);
     DrawListButton(list, 0);
-    EXPECT_EQ(FindInk(73 + 74 + 1).left, 40);   // the lit frame, 147
+    EXPECT_EQ(FindInk(73 + 74 + 1).left, 40);  // the lit frame, 147
     DrawButtonArt(&gBackDesc, 0, 200, 200);
-    EXPECT_EQ(FindInk(73 + 148 + 1).left, 200);   // the disabled frame, 221
-    list[0].art = 20;                               // an id whose frame would be negative
+    EXPECT_EQ(FindInk(73 + 148 + 1).left, 200);  // the disabled frame, 221
+    list[0].art = 20;                            // an id whose frame would be negative
     ClearSurface(gBackBuffer, 0);
     DrawListButton(list, 0);
     EXPECT_EQ(FindInk(0).right, 799);
@@ -168,6 +172,23 @@ TEST_F(TextBoxTest, LitWinsInTheListDisabledWinsForTheArt) {
     SetHotspotList(nullptr);
     FreeShapeTable(&gButtonShapes);
     gButtonShapes = saved;
+}
+
+TEST_F(TextBoxTest, UnitButtonDrawsOnlyKnownAttachments) {
+    ShapeTable saved = gInfoIconShapes;
+    gInfoIconShapes = MakeColouredSet(80);
+    HotspotRecord record{
+        HS_ENABLED | HS_SHOWN, 100, 100, 220, 160, -1, -1, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
+    UnitRecord unit{};
+    unit.status = 2;
+    unit.attachment1 = 3;   // air defence: info icon 197
+    unit.attachment2 = 12;  // no such attachment
+    DrawUnitButton(&unit, &record);
+    EXPECT_EQ(FindInk(56 + 1).left, 100);         // the plain background
+    EXPECT_EQ(FindInk(197 - 186 + 1).left, 195);  // the first attachment at x1 + 95
+    EXPECT_EQ(FindInk(197 - 186 + 1).top, 106);
+    FreeShapeTable(&gInfoIconShapes);
+    gInfoIconShapes = saved;
 }
 
 }  // namespace
