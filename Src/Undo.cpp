@@ -35,9 +35,11 @@ void SaveUndoState(UnitRecord* unit) {
 
 bool RestoreUndoState(UnitRecord* unit) {
     const UndoState& s = gUndoState;
-    if (!unit || s.x >= kMapColumns || s.y >= kMapRows || s.currentEquip >= kMaxEquipment ||
-        s.baseEquip >= kMaxEquipment || s.transportEquip >= kMaxEquipment || !GetEquipPtr(s.currentEquip) ||
-        (s.captured && (s.capturedX >= kMapColumns || s.capturedY >= kMapRows)))
+    const uint16_t columns = gMapBlock.width < kMapColumns ? gMapBlock.width : uint16_t{kMapColumns};
+    const uint16_t rows = gMapBlock.height < kMapRows ? gMapBlock.height : uint16_t{kMapRows};
+    if (!unit || s.x >= columns || s.y >= rows || !GetEquipPtr(s.currentEquip) || !GetEquipPtr(s.baseEquip) ||
+        (s.transportEquip != 0 && !GetEquipPtr(s.transportEquip)) ||
+        (s.captured && (s.capturedX >= columns || s.capturedY >= rows)))
         return false;
     RestoreAllObjectBackgrounds();
     unit->x = s.x;
