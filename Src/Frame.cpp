@@ -207,23 +207,23 @@ bool CopyDirtyRects(bool afterFlip) {
     return ok;
 }
 
+// A shape drawn into the back buffer marks its rectangle for the copy between the buffers.
+static void AddShapeDirtyRect(const BlitDesc* desc, const ShapeTable* set, int32_t frame, int32_t x, int32_t y) {
+    if (desc->surface != gBackBuffer) return;
+    const ShapeFrame& shape = set->frames[frame];
+    AddDirtyRect(desc->left + x, desc->top + y, desc->left + x + static_cast<int32_t>(shape.width),
+                 desc->top + y + static_cast<int32_t>(shape.height));
+}
+
 bool DrawShape(const BlitDesc* desc, const ShapeTable* set, int32_t frame, int32_t x, int32_t y) {
     if (!desc || !BltShape(desc, set, frame, x, y, BLT_KEYSRC | BLT_WAIT)) return false;
-    if (desc->surface == gBackBuffer) {
-        const ShapeFrame& shape = set->frames[frame];
-        AddDirtyRect(desc->left + x, desc->top + y, desc->left + x + static_cast<int32_t>(shape.width),
-                     desc->top + y + static_cast<int32_t>(shape.height));
-    }
+    AddShapeDirtyRect(desc, set, frame, x, y);
     return true;
 }
 
 bool DrawShapeTranslucent(const BlitDesc* desc, const ShapeTable* set, int32_t frame, int32_t x, int32_t y) {
     if (!desc || !DrawShapeBlended(desc, set, frame, x, y, 60)) return false;
-    if (desc->surface == gBackBuffer) {
-        const ShapeFrame& shape = set->frames[frame];
-        AddDirtyRect(desc->left + x, desc->top + y, desc->left + x + static_cast<int32_t>(shape.width),
-                     desc->top + y + static_cast<int32_t>(shape.height));
-    }
+    AddShapeDirtyRect(desc, set, frame, x, y);
     return true;
 }
 
