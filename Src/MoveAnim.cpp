@@ -1,5 +1,6 @@
 #include "MoveAnim.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,6 +37,21 @@ uint8_t StepSpotLevel(const UnitRecord* unit, int32_t hx, int32_t hy) {
     if (IsActivePlayer(gCurrentPlayer) && unit->side == gPlayerTable[gCurrentPlayer].side)
         return static_cast<uint8_t>(ComputeSpottedLevel(unit, hx, hy, true, false));
     return unit->spotted & 0x0F;
+}
+
+// The view scrolls along with a visible mover that comes near the edge of the map window, so
+// the player never loses sight of a unit walking off the screen.
+void FollowMovingObject(const ScreenObject& o, int32_t dx, int32_t dy) {
+    if (!(o.flags & OBJ_VISIBLE)) return;
+    const int32_t width = gViewRight - gViewLeft + 1, height = gViewBottom - gViewTop + 1;
+    const int32_t sx = o.x - gViewX, sy = o.y - gViewY;
+    const bool nearX = (dx > 0 && sx > width - kFollowMarginX) || (dx < 0 && sx < kFollowMarginX);
+    const bool nearY = (dy > 0 && sy > height - kFollowMarginY) || (dy < 0 && sy < kFollowMarginY);
+    if (!nearX && !nearY) return;
+    const int16_t oldX = gViewX, oldY = gViewY;
+    gViewX = static_cast<int16_t>(std::clamp<int32_t>(gViewX + dx, 0, MaxViewOrigin(gMapPixelWidth, width)));
+    gViewY = static_cast<int16_t>(std::clamp<int32_t>(gViewY + dy, 0, MaxViewOrigin(gMapPixelHeight, height)));
+    if (gViewX != oldX || gViewY != oldY) gRedrawNeeded = 1;
 }
 
 // The hex a mover's unit is entering, so each step knows what the other side sees of it.
@@ -112,29 +128,50 @@ int32_t GetFacingCode(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return c >= kFacingCount ? 0 : c;
 }
 
+namespace {
+// Spreads `left` one-pixel corrections (of the sign of `left`) evenly over `count` steps from
+// `first`, so a segment ends exactly on its target.
+void SpreadCorrections(int8_t* axis, int32_t first, int32_t count, int32_t left) {
+    const int32_t sign = left < 0 ? -1 : 1;
+    const int32_t n = std::abs(left);
+    for (int32_t k = 0; k < n; ++k) axis[first + (k * count / n) % count] += static_cast<int8_t>(sign);
+}
+}  // namespace
+
 void AddMoverSegment(int32_t mover, int32_t fromPx, int32_t fromPy, int32_t toPx, int32_t toPy) {
     if (mover < 0 || mover >= kMovers || (fromPx == toPx && fromPy == toPy)) return;
     MoverRecord& m = gMovers[mover];
     const int32_t dx = toPx - fromPx, dy = toPy - fromPy;
-    const int32_t adx = std::abs(dx), ady = std::abs(dy);
-    const int32_t longAxis = adx > ady ? adx : ady;
-    const int32_t steps = (longAxis + kStepPixels - 1) / kStepPixels;
+    const bool xLong = std::abs(dx) >= std::abs(dy);
+    const int32_t longLen = xLong ? std::abs(dx) : std::abs(dy);
+    const int32_t shortLen = xLong ? std::abs(dy) : std::abs(dx);
+    const int32_t longSign = (xLong ? dx : dy) < 0 ? -1 : 1;
+    const int32_t shortSign = (xLong ? dy : dx) < 0 ? -1 : 1;
+    // Whole steps along the long axis; a segment shorter than one step still takes one.
+    const int32_t steps = std::max<int32_t>(1, longLen / kStepPixels);
     if (m.stepCount + steps > kMoverSteps) return;
     const uint8_t facing = static_cast<uint8_t>((GetFacingCode(fromPx, fromPy, toPx, toPy) + 4) % kFacingCount);
     const uint8_t level = gSegmentUnit ? StepSpotLevel(gSegmentUnit, gSegmentHexX, gSegmentHexY) : 4;
-    int32_t doneX = 0, doneY = 0;
+    int8_t* longAxis = xLong ? m.dx : m.dy;
+    int8_t* shortAxis = xLong ? m.dy : m.dx;
     const int32_t first = m.stepCount;
-    for (int32_t i = 1; i <= steps; ++i) {
-        // Each step takes its share of the line, so rounding never accumulates.
-        const int32_t wantX = dx * i / steps, wantY = dy * i / steps;
-        m.dx[m.stepCount] = static_cast<int8_t>(wantX - doneX);
-        m.dy[m.stepCount] = static_cast<int8_t>(wantY - doneY);
+    const int32_t longStep = longLen >= kStepPixels ? kStepPixels : 0;
+    int32_t share = 0, longDone = 0, shortDone = 0;
+    for (int32_t i = 0; i < steps; ++i) {
+        // The short axis moves a pixel each time its accumulated share reaches a whole long step.
+        share += shortLen * longStep;
+        const int32_t pixels = longLen > 0 ? share / longLen : 0;
+        share -= pixels * longLen;
+        longAxis[m.stepCount] = static_cast<int8_t>(longSign * longStep);
+        shortAxis[m.stepCount] = static_cast<int8_t>(shortSign * pixels);
         m.facing[m.stepCount] = facing;
         m.spotLevel[m.stepCount] = level;
-        doneX = wantX, doneY = wantY;
+        longDone += longStep;
+        shortDone += pixels;
         ++m.stepCount;
     }
-    (void)first;
+    SpreadCorrections(longAxis, first, steps, longSign * (longLen - longDone));
+    SpreadCorrections(shortAxis, first, steps, shortSign * (shortLen - shortDone));
 }
 
 void BuildMoverFromPath(UnitRecord* unit, int32_t mover) {
@@ -211,6 +248,7 @@ int32_t StepMovers() {
         o->x = static_cast<int16_t>(o->x + m.dx[s]);
         o->y = static_cast<int16_t>(o->y + m.dy[s]);
         SetObjectSpotState(m.objectIndex, m.spotLevel[s]);
+        FollowMovingObject(*o, m.dx[s], m.dy[s]);
         ++gMoverStep[mi];
         if (gMoverStep[mi] >= m.stepCount && m.endX >= 0) PlaceObjectOnHex(o, m.endX, m.endY);
     }

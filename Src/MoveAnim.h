@@ -12,6 +12,9 @@ constexpr int32_t kMoverSteps = 1000;
 constexpr int32_t kStepPixels = 4;
 constexpr int32_t kFacingCount = 16;
 constexpr uint32_t kFrameDelayMs = 10;
+// How near the edge of the map window a moving unit comes before the view follows it.
+constexpr int32_t kFollowMarginX = 60;
+constexpr int32_t kFollowMarginY = 40;
 
 struct MoverRecord {
     uint16_t objectIndex;
