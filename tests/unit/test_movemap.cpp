@@ -9,6 +9,7 @@
 #include "Calendar.h"
 #include "Equip.h"
 #include "Hex.h"
+#include "Leader.h"
 #include "Loadmap.h"
 #include "Pending.h"
 #include "Phase.h"
@@ -166,6 +167,29 @@ TEST_F(MoveMapTest, EnemyUnitsMarkTheirHexAndTheirNeighbours) {
         // Every hex inside the ring is reached but the enemy's own when it blocks.
         EXPECT_EQ(reached, 10 * 10 - 1 - (row.hexBlocked ? 1 : 0));
     }
+}
+
+// A mover whose leader has power 28 ignores zones of control: a spotted enemy tank still holds
+// its own hex but marks none of its neighbours.
+TEST_F(MoveMapTest, LeaderPower28IgnoresZonesOfControl) {
+    constexpr int32_t kEnemyX = 6, kEnemyY = 6;
+    UnitRecord* mover = Place(0, 0, kTank, 2, 2, 20);
+    Place(1, 4, kTank, kEnemyX, kEnemyY, 6, 2);
+    gLeaderTable[0][0] = LeaderRecord{};
+    gLeaderTable[0][0].leaderFlags = LEADER_IN_USE;
+    gLeaderTable[0][0].power = 28;
+    mover->leaderSlot = 1;
+    FillMoveMaps(mover, 255, 255);
+    EXPECT_EQ(gMoveMap[kEnemyY][kEnemyX].points, kMoveBlocked);
+    for (const Hex& n : Neighbours(kEnemyX, kEnemyY)) {
+        EXPECT_FALSE(gMoveMap[n.y][n.x].points & (MOVE_ZOC | MOVE_HIDDEN_ZOC)) << n.x << "," << n.y;
+        EXPECT_TRUE(Reached(n.x, n.y)) << n.x << "," << n.y;
+    }
+    mover->leaderSlot = 0;
+    FillMoveMaps(mover, 255, 255);
+    for (const Hex& n : Neighbours(kEnemyX, kEnemyY))
+        EXPECT_TRUE(gMoveMap[n.y][n.x].points & MOVE_ZOC) << n.x << "," << n.y;
+    ClearLeaderTable();
 }
 
 // A one-hex-wide corridor down column 1: the unit at (1, 2), then (1, 3) and (1, 4).
