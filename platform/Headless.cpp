@@ -40,6 +40,10 @@ public:
                 if (GetTickMs() - waitStart_ < waitMs_) return false;
                 waiting_ = false;
             }
+            if (netPending_) {
+                if (RunNet(*netPending_)) return false;
+                netPending_ = nullptr;
+            }
             if (next_ >= commands_.size()) {
                 if (closeSent_) return false;
                 closeSent_ = true;  // the script ran out: the game shuts itself down
@@ -82,6 +86,22 @@ private:
         }
         if (!hook(cmd.text.c_str()))
             std::fprintf(stderr, "script line %d: %s %s failed\n", cmd.line, what, cmd.text.c_str());
+    }
+
+    // true while the command waits and is to be run again on the next pass.
+    bool RunNet(const ScriptCommand& cmd) {
+        int (*hook)(const char*) = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(gHooksMutex);
+            hook = gHooks.net;
+        }
+        if (!hook) {
+            std::fprintf(stderr, "script line %d: net: the program has no network hook\n", cmd.line);
+            return false;
+        }
+        const int result = hook(cmd.text.c_str());
+        if (result < 0) std::fprintf(stderr, "script line %d: net %s failed\n", cmd.line, cmd.text.c_str());
+        return result == 1;
     }
 
     void Run(const ScriptCommand& cmd) {
@@ -134,6 +154,9 @@ private:
             case ScriptOp::Dump:
                 RunHook(cmd, false);
                 break;
+            case ScriptOp::Net:
+                if (RunNet(cmd)) netPending_ = &cmd;
+                break;
             case ScriptOp::Quit: {
                 InputEvent event;
                 event.msg.type = MSG_CLOSE;
@@ -153,6 +176,7 @@ private:
     uint32_t waitStart_ = 0;
     uint32_t waitMs_ = 0;
     bool closeSent_ = false;
+    const ScriptCommand* netPending_ = nullptr;
 };
 
 }  // namespace

@@ -228,5 +228,8 @@ struct ScriptHooks {
     bool (*capture)(const char* path) = nullptr;
     // Writes the game state as text to path.
     bool (*dump)(const char* path) = nullptr;
+    // A network command of the scripted network runs ("net host ...", "net join ..."): 0 when
+    // it is done, 1 to be asked again on the next pass (it waits for the network), -1 when it failed.
+    int (*net)(const char* command) = nullptr;
 };
 void SetScriptHooks(const ScriptHooks& hooks);

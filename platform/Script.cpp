@@ -57,6 +57,7 @@ const OpName kOps[] = {
     {"click", ScriptOp::Click},     {"rclick", ScriptOp::RClick}, {"press", ScriptOp::Press},
     {"release", ScriptOp::Release}, {"key", ScriptOp::Key},       {"text", ScriptOp::Text},
     {"capture", ScriptOp::Capture}, {"dump", ScriptOp::Dump},     {"quit", ScriptOp::Quit},
+    {"net", ScriptOp::Net},
 };
 
 // Fills cmd from one line; returns the reason when the line is bad, empty when it is good.
@@ -110,6 +111,10 @@ std::string ParseLine(const std::string& line, ScriptCommand& cmd) {
             return {};
         case ScriptOp::Quit:
             if (!args.empty()) return "quit takes nothing after it";
+            return {};
+        case ScriptOp::Net:
+            if (rest.empty()) return "net needs a network command";
+            cmd.text = rest;
             return {};
     }
     return "unknown command";

@@ -7,7 +7,7 @@
 
 namespace platform_internal {
 
-enum class ScriptOp { Frames, Wait, Move, Click, RClick, Press, Release, Key, Text, Capture, Dump, Quit };
+enum class ScriptOp { Frames, Wait, Move, Click, RClick, Press, Release, Key, Text, Capture, Dump, Quit, Net };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Frames;
