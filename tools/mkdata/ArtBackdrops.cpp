@@ -7,6 +7,7 @@
 #include "mkdata/art/Landscape.h"
 #include "mkdata/art/Pen.h"
 #include "mkdata/art/Symbols.h"
+#include "mkdata/art/Title.h"
 #include "mkdata/art/Widgets.h"
 
 namespace mkdata {
@@ -54,6 +55,7 @@ Canvas StartScreen()
     c.FrameRect(rim.Inset(2), Rgb{24, 24, 20});
     for (int i = 0; i < 4; ++i)
         c.BlendRect({rim.x + 4 + i, rim.Bottom() + i, rim.w, 1}, pal::kBlack, 90 - i * 20);
+    PaintGameTitle(c, 400, 34);
     return c;
 }
 
