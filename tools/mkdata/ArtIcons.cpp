@@ -179,11 +179,12 @@ Canvas MissionRow(Row row, Look look)
 
 Canvas KillIcon(Silhouette kind, bool counted)
 {
-    Canvas c(37, 25);
+    // 19 rows high: the dossier stacks two rows of these between its rows of count boxes.
+    Canvas c(37, 19);
     c.FillRect(c.Bounds(), pal::kInk);
     c.VerticalGradient(c.Bounds().Inset(1), counted ? Rgb{70, 64, 44} : Rgb{44, 46, 44}, counted ? Rgb{44, 40, 26} : Rgb{34, 36, 34});
     c.Bevel(c.Bounds().Inset(1), counted ? pal::kBrass : Rgb{80, 82, 80}, Rgb{12, 12, 10}, 1);
-    DrawSilhouette(c, kind, {4, 2, 29, 20}, counted ? pal::kBone : Rgb{96, 98, 94}, counted ? Rgb{60, 54, 36} : Rgb{40, 42, 40});
+    DrawSilhouette(c, kind, {5, 2, 27, 15}, counted ? pal::kBone : Rgb{96, 98, 94}, counted ? Rgb{60, 54, 36} : Rgb{40, 42, 40});
     return c;
 }
 
@@ -261,9 +262,16 @@ void DrawInspectArt(ArtFrames& frames)
     // helicopters, bombers; lit with kills, grey without.
     const Silhouette kinds[] = {Silhouette::AirDefense, Silhouette::Antitank, Silhouette::Artillery, Silhouette::Infantry,
                                 Silhouette::Recon,      Silhouette::Tank,     Silhouette::Fighter,   Silhouette::Bomber};
+    // Each icon sits 8 rows below the point it is drawn at, so that the dossier's icon rows clear
+    // the count boxes above them.
+    auto icon = [](Silhouette kind, bool counted) {
+        S16Frame frame = KillIcon(kind, counted).ToFrame();
+        frame.yOffset = 8;
+        return frame;
+    };
     for (uint32_t i = 0; i < 8; ++i) {
-        frames.Put(1 + i, KillIcon(kinds[i], true));
-        frames.Put(9 + i, KillIcon(kinds[i], false));
+        frames.Put(1 + i, icon(kinds[i], true));
+        frames.Put(9 + i, icon(kinds[i], false));
     }
     frames.FillSpares(37, 25);
 }
