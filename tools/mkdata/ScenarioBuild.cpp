@@ -234,6 +234,7 @@ private:
         for (int y = 0; y < grid_.height; ++y) {
             for (int x = 0; x < grid_.width; ++x) {
                 for (int p = 0; p < PlayerCount(); ++p) {
+                    if (plan_.campaign && p != 0) continue;
                     if (InArea(p, {x, y}) && Inner({x, y}) && FootPasses(grid_.terrain[y][x])) {
                         Hex({x, y}).bits |= static_cast<uint32_t>(p + 1) << HEXDATA_DEPLOY_SHIFT;
                     }
@@ -353,6 +354,7 @@ private:
 
     void FillHeader() {
         ScenarioHeader& h = out_.header;
+        h.hidden = plan_.campaign ? 1 : 0;
         h.turnLimit = plan_.turns;
         h.titleLine = 0;
         h.weather = plan_.weather;

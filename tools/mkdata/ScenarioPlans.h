@@ -68,6 +68,9 @@ struct ScenarioPlan {
     int attackerObjectives;  // the defender wins by taking any of them
     std::vector<PlayerPlan> players;
     uint16_t locationX, locationY;  // the battle's place on the scenario list's picture
+    // A campaign battle: hidden from the scenario list, and only player 0 (the campaign's
+    // player) has a deployment zone, which a campaign load reads as his core units' place.
+    bool campaign = false;
 };
 
 const std::vector<ScenarioPlan>& SampleScenarioPlans();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mkdata/Campaign.h"
 #include "mkdata/FileIO.h"
 
 namespace mkdata {
@@ -106,11 +107,13 @@ bool AddScenarios(MkdataContext& context, std::string& error) {
         error = "no scenario or user-scenario folder";
         return false;
     }
-    for (const ScenarioPlan& plan : SampleScenarioPlans()) {
-        const SampleMap& map = maps[static_cast<size_t>(plan.mapRank) % maps.size()];
-        BuiltScenario built;
-        if (!BuildScenario(plan, *map.design, map.grid, built, error)) return false;
-        if (!WriteScenario(plan.userScenario ? *userFolder : *scenarioFolder, built, error)) return false;
+    for (const std::vector<ScenarioPlan>* plans : {&SampleScenarioPlans(), &CampaignScenarioPlans()}) {
+        for (const ScenarioPlan& plan : *plans) {
+            const SampleMap& map = maps[static_cast<size_t>(plan.mapRank) % maps.size()];
+            BuiltScenario built;
+            if (!BuildScenario(plan, *map.design, map.grid, built, error)) return false;
+            if (!WriteScenario(plan.userScenario ? *userFolder : *scenarioFolder, built, error)) return false;
+        }
     }
     return true;
 }
