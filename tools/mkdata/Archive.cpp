@@ -9,8 +9,6 @@
 
 namespace mkdata {
 
-namespace {
-
 bool CheckMemberName(const std::string& name, std::string& error)
 {
     if (name.empty()) {
@@ -27,6 +25,8 @@ bool CheckMemberName(const std::string& name, std::string& error)
     }
     return true;
 }
+
+namespace {
 
 void PutU32(uint8_t* p, uint32_t value)
 {

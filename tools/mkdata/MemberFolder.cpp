@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "Archive.h"
+#include "FastFile.h"
 #include "FileIO.h"
 #include "Mkdata.h"
 
@@ -32,7 +34,16 @@ bool AddMemberFolder(MkdataContext& context, std::string& error)
     // A fixed order makes the first of two clashing names the same on every machine.
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
+        // A bad hand-made member is refused here, before the long steps run, not at packing.
         ArchiveMember member{file.filename().string(), {}};
+        if (!CheckMemberName(member.name, error))
+            return false;
+        for (const ArchiveMember& made : context.members) {
+            if (CompareFastFileNames(made.name.c_str(), member.name.c_str()) == 0) {
+                error = "member \"" + member.name + "\" clashes with the generated \"" + made.name + "\"";
+                return false;
+            }
+        }
         if (!ReadWholeFile(file, member.bytes, error))
             return false;
         context.members.push_back(std::move(member));
