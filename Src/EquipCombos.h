@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Equip.h"
+#include "Leader.h"
 
 struct Dialog;
 
@@ -19,7 +20,6 @@ enum ArmyComboId : int32_t {
 
 // The leader power list: item 0 none, items 1-35 the powers 9-43, item 36 a random power.
 constexpr int32_t kLeaderPowerItems = 37;
-constexpr uint8_t kRandomLeaderPower = 127;
 
 // The equipment numbers of the lines of the equipment list, and how many there are.
 extern uint16_t gEquipDialogList[kMaxEquipment];

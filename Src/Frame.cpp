@@ -11,8 +11,10 @@
 #include "Drovak97.h"
 #include "Equip.h"
 #include "Hex.h"
+#include "MapPicture.h"
 #include "Pending.h"
 #include "Phase.h"
+#include "ScreenObject.h"
 #include "ShapeSets.h"
 #include "Text.h"
 #include "TextBox.h"
@@ -44,29 +46,29 @@ static void DrawCampaignTextBase() {
 ModeDraw gModeDraws[MODE_COUNT] = {
     /* 0 */ DrawMainScreen,
     /* 1 MODE_CAMPAIGN_TEXT */ DrawCampaignTextBase,
-    /* 2-4 */ nullptr,
-    nullptr,
-    nullptr,
+    /* 2 MODE_START */ DrawStartScreen,
+    /* 3 MODE_TEXT_SCREEN */ DrawTextScreen,
+    /* 4 MODE_EMAIL_GAME */ DrawEmailGameScreen,
     /* 5 MODE_BATTLE_MAP */ DrawMainScreen,
-    /* 6-11 */ nullptr,
+    /* 6-8 */ nullptr,
     nullptr,
     nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    /* 9-11 MODE_SAVE_GAME, MODE_LOAD_GAME, MODE_SAVE_SCENARIO */ DrawLoadSaveScreen,
+    DrawLoadSaveScreen,
+    DrawLoadSaveScreen,
     /* 12, 13 */ DrawMainScreen,
     DrawMainScreen,
-    /* 14, 15 */ nullptr,
-    nullptr,
+    /* 14 MODE_TURN_BRIEFING */ DrawTurnBriefingScreen,
+    /* 15 MODE_SCENARIO_END */ DrawScenarioEndScreen,
     /* 16 MODE_AFTER_BATTLE */ DrawMainScreen,
-    /* 17-25 */ nullptr,
+    /* 17 MODE_DOSSIER */ DrawDossierScreen,
+    /* 18 MODE_HIGH_SCORES */ DrawHighScoreScreen,
+    /* 19, 20 */ nullptr,
     nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    /* 21, 22 */ DrawScenarioSelectScreen,
+    DrawScenarioSelectScreen,
+    /* 23 MODE_CAMPAIGN_SELECT */ DrawCampaignScreen,
+    /* 24, 25 */ nullptr,
     nullptr,
     /* 26-30 */ DrawMainScreen,
     DrawMainScreen,
@@ -417,6 +419,17 @@ void ShowButtonHelp() {
         HideTooltip();
     }
     gLastHoverButton = gActiveButton;
+}
+
+void DrawPanelOverScreen(bool menuBackground, const ShapeTable* panel, int32_t x, int32_t y, int32_t level) {
+    if (menuBackground) {
+        DrawShape(&gBackDesc, &gMenuBackShapes, 0, 0, 0);
+    } else {
+        CopyMapViewToBack(gViewX, gViewY, 0);
+        RedrawActiveObjects();
+    }
+    if (panel) DrawShapeBlended(&gBackDesc, panel, 0, x, y, level);
+    SaveScreen();
 }
 
 bool DrawLineOnSurface(Surface* surface, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t pixel) {

@@ -56,5 +56,9 @@ void ShowUnitSummary(const UnitRecord* unit, bool inBoxes);
 void ShowAttackPreview(const UnitRecord* attacker, const UnitRecord* defender, int32_t attackerLoss,
                        int32_t defenderLoss);
 
+// The background of a panel screen: the menu background or the map view where the game stands,
+// the panel blended over it at level percent, and the whole kept as the saved screen.
+void DrawPanelOverScreen(bool menuBackground, const ShapeTable* panel, int32_t x, int32_t y, int32_t level);
+
 // A line from (x1, y1) towards (x2, y2) in the given colour, the end point left out.
 bool DrawLineOnSurface(Surface* surface, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t pixel);

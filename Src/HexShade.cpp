@@ -9,6 +9,7 @@
 #include "Equip.h"
 #include "Hex.h"
 #include "Hotspot.h"
+#include "Placement.h"
 
 uint8_t gShadeMaskRed[kShadeMaskBytes];
 uint8_t gShadeMaskGreen[kShadeMaskBytes];

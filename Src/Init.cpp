@@ -14,6 +14,7 @@
 #include "Frame.h"
 #include "Gamefile.h"
 #include "Hotspot.h"
+#include "NetScript.h"
 #include "Pending.h"
 #include "Phase.h"
 #include "Random.h"
@@ -98,11 +99,13 @@ bool DoInit() {
     ClearSurface(gBackBuffer, 0);
     SetGameMode(MODE_START, false);
     InitRandom();
+    LoadHighScores();
     LoadSettingsFile();
 
     ScriptHooks hooks;
     hooks.capture = CaptureScreenTo;
     hooks.dump = WriteStateDump;
+    hooks.net = RunNetScriptCommand;
     SetScriptHooks(hooks);
     PlayMovie("intro.gif");
     return true;

@@ -11,8 +11,10 @@
 #include "Init.h"
 #include "MapPicture.h"
 #include "Pending.h"
+#include "Placement.h"
 #include "ScreenObject.h"
 #include "Unit.h"
+#include "Upkeep.h"
 
 constexpr uint32_t kNone = 0;
 constexpr uint32_t kShift = KEYMOD_SHIFT;

@@ -8,6 +8,7 @@
 #include "Frame.h"
 #include "Hex.h"
 #include "MapPicture.h"
+#include "Placement.h"
 #include "ScreenObject.h"
 
 namespace {

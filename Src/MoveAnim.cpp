@@ -354,7 +354,7 @@ bool MoveUnitComplete(UnitRecord* unit, int32_t x, int32_t y, bool send, bool fr
     RequestRedraw(true);
     if (UnitRecord* current = GetUnitPtr(gCurrentPlayer, gCurrentUnit)) FillMoveMaps(current, 255, 255);
     DrawAllUnits(0, 1);
-    if (!fromMessage) ReactToMovedUnit(unit);
+    if (!fromMessage) TryLeaderAmbush(unit);
     return true;
 }
 

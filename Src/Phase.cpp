@@ -5,10 +5,13 @@
 #include "Calendar.h"
 #include "Debug.h"
 #include "Pending.h"
+#include "Placement.h"
 #include "Random.h"
 #include "Spotting.h"
 #include "Undo.h"
+#include "UnitValue.h"
 #include "Unitmove.h"
+#include "Upkeep.h"
 
 PlayerRecord gPlayerTable[kPlayers];
 int16_t gCurrentPlayer = -1;
@@ -72,7 +75,8 @@ bool IsComputerPlayer(int16_t player) {
 void ResetPlayerUnitsForTurn(int32_t player) {
     if (!IsValidPlayer(player)) return;
     constexpr uint32_t cleared = UNIT_FIRED | UNIT_MOVED_THIS_TURN | UNIT_ATTACKED | UNIT_MOVED | UNIT_DONE |
-                                 UNIT_EXTRA_ATTACK_USED | UNIT_RESTORE_ACTION | UNIT_SKIP | UNIT_SUPPORTED;
+                                 UNIT_EXTRA_ATTACK_USED | UNIT_RESTORE_ACTION | UNIT_SKIP | UNIT_SUPPORTED |
+                                 UNIT_HIDDEN_ADA_HIT;
     for (int32_t index = 0; index < kUnitsPerPlayer; ++index) {
         UnitRecord* unit = GetUnitPtr(player, index);
         if (!IsUnitOnMap(unit)) continue;

@@ -22,6 +22,22 @@ struct PlayerRecord {
 #pragma pack(pop)
 static_assert(sizeof(PlayerRecord) == 56, "the player record is a 56-byte file and message record");
 
+// The player record as the saved game and the network start message hold it.
+inline constexpr RecordField kPlayerFields[] = {
+    {.name = "active", .offset = 0, .type = FieldType::U8, .max = 1},
+    {.name = "finished", .offset = 1, .type = FieldType::U8, .max = 1},
+    {.name = "computer", .offset = 2, .type = FieldType::U8, .max = 1},
+    {.name = "reserved3", .offset = 3, .type = FieldType::Bytes, .count = 1, .use = FieldUse::Reserved},
+    {.name = "side", .offset = 4, .type = FieldType::U8, .max = 1},
+    {.name = "posture", .offset = 5, .type = FieldType::U8, .max = 1},
+    {.name = "missionsOrdered", .offset = 6, .type = FieldType::U16, .count = 8, .max = 0xFFFF},
+    {.name = "missionExperience", .offset = 22, .type = FieldType::U16, .count = 8, .max = 0xFFFF},
+    {.name = "missionPointsSpent", .offset = 38, .type = FieldType::U16, .max = 0xFFFF},
+    {.name = "missionLosses", .offset = 40, .type = FieldType::U16, .count = 8, .max = 0xFFFF},
+};
+inline constexpr RecordLayout kPlayerLayout = MakeLayout("PlayerRecord", sizeof(PlayerRecord), kPlayerFields);
+static_assert(IsLayoutComplete(kPlayerLayout));
+
 constexpr uint8_t kNoViewSide = 2;
 
 extern PlayerRecord gPlayerTable[kPlayers];

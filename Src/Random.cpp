@@ -68,7 +68,10 @@ void ResetRollTable() {
     if (!gRollKeep) std::memset(gRollTable, 0, sizeof gRollTable);
 }
 
+// A headless run plays the same game every time, as its clock does, so that a script can replay
+// the clicks of an earlier run and meet the same dice.
 uint32_t GetTimeSeed() {
+    if (IsHeadless()) return 1;
     return static_cast<uint32_t>(std::time(nullptr));
 }
 

@@ -39,7 +39,9 @@ bool CheckFields(const RecordLayout& layout, const uint8_t* record, const std::s
         const uint8_t* at = record + field.offset;
         if (field.type == FieldType::Record) {
             for (uint32_t e = 0; e < field.count; ++e) {
-                if (!CheckFields(*field.sub, at + e * field.sub->size, ElementPath(prefix, field, e) + ".", why)) {
+                // Paths are only built for a message: a good record costs no strings.
+                const std::string path = why ? ElementPath(prefix, field, e) + "." : std::string();
+                if (!CheckFields(*field.sub, at + e * field.sub->size, path, why)) {
                     return false;
                 }
             }
@@ -158,7 +160,36 @@ void SetFieldValue(uint8_t* record, const RecordField& field, uint32_t element, 
 }
 
 bool CheckRecord(const RecordLayout& layout, const uint8_t* record, std::string* why) {
-    return CheckFields(layout, record, "", why);
+    // A first pass without a message; only a record that fails is walked again to say why.
+    if (CheckFields(layout, record, "", nullptr)) return true;
+    if (why) CheckFields(layout, record, "", why);
+    return false;
+}
+
+static bool CheckTexts(const RecordLayout& layout, const uint8_t* record, const std::string& prefix, std::string* why) {
+    for (uint32_t i = 0; i < layout.fieldCount; ++i) {
+        const RecordField& field = layout.fields[i];
+        const uint8_t* at = record + field.offset;
+        if (field.type == FieldType::Record) {
+            for (uint32_t e = 0; e < field.count; ++e) {
+                const std::string path = why ? ElementPath(prefix, field, e) + "." : std::string();
+                if (!CheckTexts(*field.sub, at + e * field.sub->size, path, why)) {
+                    return false;
+                }
+            }
+            continue;
+        }
+        if (field.type != FieldType::Text || std::memchr(at, 0, field.count)) continue;
+        if (why) *why = prefix + field.name + " holds no terminator";
+        return false;
+    }
+    return true;
+}
+
+bool CheckRecordTexts(const RecordLayout& layout, const uint8_t* record, std::string* why) {
+    if (CheckTexts(layout, record, "", nullptr)) return true;
+    if (why) CheckTexts(layout, record, "", why);
+    return false;
 }
 
 void PrepareLoadedRecord(const RecordLayout& layout, uint8_t* record) {

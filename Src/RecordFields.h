@@ -120,6 +120,10 @@ void SetFieldValue(uint8_t* record, const RecordField& field, uint32_t element, 
 // is wrong) into why and gives false. The path names the field inside sub-records
 // ("sides[2].nations[0]").
 bool CheckRecord(const RecordLayout& layout, const uint8_t* record, std::string* why);
+// True when every Text field (in sub-records too) holds its terminator; otherwise "path holds no
+// terminator" in why. For files whose writer always ends its names, so a name without an end is
+// a sign of a damaged file rather than a long name to cut.
+bool CheckRecordTexts(const RecordLayout& layout, const uint8_t* record, std::string* why);
 // What a reader does before it takes a checked record in: every Text ends in 0 and every
 // Rebuilt field is zero.
 void PrepareLoadedRecord(const RecordLayout& layout, uint8_t* record);

@@ -10,6 +10,7 @@
 #include "Cursor.h"
 #include "Debug.h"
 #include "Drovak97.h"
+#include "Leader.h"
 #include "Loadmap.h"
 #include "Pending.h"
 #include "Text.h"
@@ -55,22 +56,7 @@ bool ReadStageTexts(const char* path, ScenarioStage& stage, std::string* why) {
 }
 
 bool CheckStageMap(ScenarioStage& stage, std::string* why) {
-    const char* name = stage.image.header.mapName;
-    if (!*name || !MakeMapPath(name, stage.mapPath) || !SetMapExtension(stage.mapPath, kPathMax)) {
-        *why = std::string("no map file for [") + name + "]";
-        return false;
-    }
-    uint32_t size = 0;
-    uint8_t* image = static_cast<uint8_t*>(LoadDataFile(stage.mapPath, DIR_NONE, &size, nullptr));
-    auto map = std::make_unique<MapBlock>();
-    const char* fault = image ? ParseMapImage(image, size, map.get()) : "it cannot be read";
-    std::free(image);
-    if (fault) {
-        DebugPrint("ERROR in load scenario map = [%s] at line %d in file %s \n", name, __LINE__, "Scenario");
-        *why = std::string("map ") + stage.mapPath + ": " + fault;
-        return false;
-    }
-    return true;
+    return CheckScenarioMap(stage.image.header.mapName, stage.mapPath, why);
 }
 
 bool IsHumanPlayer(int32_t player) {
@@ -215,6 +201,24 @@ bool MakeDescriptionName(const char* stored, bool isPly, char* out, uint32_t cap
 }
 
 }  // namespace
+
+bool CheckScenarioMap(const char* name, char* mapPath, std::string* why) {
+    if (!*name || !MakeMapPath(name, mapPath) || !SetMapExtension(mapPath, kPathMax)) {
+        *why = std::string("no map file for [") + name + "]";
+        return false;
+    }
+    uint32_t size = 0;
+    uint8_t* image = static_cast<uint8_t*>(LoadDataFile(mapPath, DIR_NONE, &size, nullptr));
+    auto map = std::make_unique<MapBlock>();
+    const char* fault = image ? ParseMapImage(image, size, map.get()) : "it cannot be read";
+    std::free(image);
+    if (fault) {
+        DebugPrint("ERROR in load scenario map = [%s] at line %d in file %s \n", name, __LINE__, "Scenario");
+        *why = std::string("map ") + mapPath + ": " + fault;
+        return false;
+    }
+    return true;
+}
 
 bool LoadScenario(const char* path, bool campaignBattle, bool loadMap) {
     uint32_t size = 0;

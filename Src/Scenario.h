@@ -284,6 +284,9 @@ bool ParseScenarioImage(const uint8_t* data, uint32_t size, ScenarioImage* image
 // then the others. The side records' counts are filled from the table first.
 void BuildScenarioImage(ScenarioHeader& header, std::string& out);
 
+// The map file of the map name (mapPath, kPathMax bytes, its path) exists and is a good map;
+// false with the reason in why.
+bool CheckScenarioMap(const char* name, char* mapPath, std::string* why);
 bool LoadScenario(const char* path, bool campaignBattle, bool loadMap);
 bool SaveScenario(const char* path, bool writePly);
 // Asks for a file name and saves there, without a ".ply".

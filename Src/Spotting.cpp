@@ -1,7 +1,9 @@
 #include "Spotting.h"
 
 #include "Calendar.h"
+#include "Leader.h"
 #include "Pending.h"
+#include "Upkeep.h"
 
 SpotCell gSpotGrid[40][45];
 uint8_t gReconSweep = 0;

@@ -9,12 +9,17 @@
 #include "Phase.h"
 #include "Platform.h"
 #include "Unit.h"
+#include "UnitValue.h"
 
 std::string FormatStateDump() {
     char line[256];
-    std::snprintf(line, sizeof line, "mode=%u lastmode=%u\nturn=%d player=%d unit=%d viewside=%u\nbattle_result=%d\n",
-                  gGameMode, gLastGameMode, gTurn, gCurrentPlayer, gCurrentUnit, gViewSide, gBattleResult);
-    return line + FormatUnitDumpLines();
+    std::snprintf(line, sizeof line,
+                  "mode=%u lastmode=%u\nturn=%d player=%d unit=%d viewside=%u\nprestige=%u,%u,%u,%u\n"
+                  "battle_result=%d\n",
+                  gGameMode, gLastGameMode, gTurn, gCurrentPlayer, gCurrentUnit, gViewSide, gPrestige[0], gPrestige[1],
+                  gPrestige[2], gPrestige[3], gBattleResult);
+    return line + FormatMainScreenDump() + FormatUnitDumpLines() + FormatScenarioList() + FormatBriefing() +
+           FormatCampaignState() + FormatCampaignList() + FormatSavedGameDump() + FormatDossiers();
 }
 
 bool WriteStateDump(const char* path) {

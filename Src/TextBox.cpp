@@ -14,6 +14,7 @@
 #include "Pending.h"
 #include "PlatformText.h"
 #include "ShapeSets.h"
+#include "UnitValue.h"
 
 uint8_t gTextColor[3] = {251, 251, 153};
 char gPrintBuffer[kPrintBufferSize];

@@ -4,11 +4,14 @@
 
 #include "Debug.h"
 #include "Drovak97.h"
+#include "Leader.h"
 #include "MoveAnim.h"
 #include "Pending.h"
 #include "Random.h"
 #include "Spotting.h"
+#include "UnitValue.h"
 #include "Unitmove.h"
+#include "Upkeep.h"
 
 UndoState gUndoState;
 uint8_t gUndoAllowed = 0;

@@ -6,10 +6,13 @@
 #include <cstring>
 
 #include "Debug.h"
+#include "Leader.h"
 #include "Pending.h"
+#include "Placement.h"
 #include "Scenario.h"
 #include "ScreenObject.h"
 #include "ShapeSets.h"
+#include "UnitValue.h"
 
 UnitRecord gUnitTable[kPlayers * kUnitsPerPlayer];
 ArmyRow gArmyRows[kPlayers][kUnitsPerPlayer];

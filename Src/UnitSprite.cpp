@@ -8,6 +8,7 @@
 #include "Equip.h"
 #include "Frame.h"
 #include "Hex.h"
+#include "Leader.h"
 #include "MapPicture.h"
 #include "ScreenObject.h"
 #include "ShapeSets.h"

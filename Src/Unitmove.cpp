@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "Debug.h"
+#include "Leader.h"
 #include "MoveAnim.h"
 #include "Pending.h"
+#include "UnitValue.h"
 
 MoveCell gMoveMap[kMoveMapSide][kMoveMapSide];
 OpenHex gOpenHexList[kOpenListSize];
@@ -131,7 +133,7 @@ void MarkEnemy(const FillContext& c, const UnitRecord& u) {
     if (!caseA || (around != MOVE_HIDDEN_ZOC && !caseB)) {
         const bool ships = IsBigShip(me) || IsBigShip(ue);
         ForEachNeighbour(u.x, u.y, [&](int32_t nx, int32_t ny, int32_t) {
-            if (c.transport && GetHexTerrain(nx, ny) == TERRAIN_AIRFIELD && IsHexHeldBySide(nx, ny, c.mover->side))
+            if (c.transport && GetHexTerrain(nx, ny) == TERRAIN_AIRFIELD && IsHexHeldBySide(nx, ny, c.mover->player))
                 return;
             OrMark(nx, ny, ships ? own : around);
         });

@@ -18,6 +18,7 @@ struct MkdataOptions {
     std::filesystem::path installDir;   // the install folder being built
     std::filesystem::path memberDir;    // files taken into the archive as they stand
     std::filesystem::path textDir;      // the text files, copied into the install folder
+    std::filesystem::path campaignDir;  // the campaign scripts and texts; empty: "campaign" beside textDir
 };
 
 // A unit icon set the data set needs: "<name>.s16" in the archive, drawn by MakeUnitIconSet
@@ -66,6 +67,11 @@ bool AddUnitIcons(MkdataContext& context, std::string& error);
 bool AddEquipment(MkdataContext& context, std::string& error);
 // The sample scenarios on the maps, with their texts and descriptions (Scenarios.h).
 bool AddScenarios(MkdataContext& context, std::string& error);
+
+// The campaigns: every script of the campaign folder compiled into "<stem>.cam" in the scenario
+// folder with its texts; then the narration and movies the campaigns name (Campaign.h).
+bool AddCampaigns(MkdataContext& context, std::string& error);
+bool MakeCampaignMedia(MkdataContext& context, std::string& error);
 
 // Sounds, music and movies (the "wavs" and "cine" folders).
 constexpr int kSoundVariants = 16;  // move, fire and death sounds 0-15 of each kind

@@ -18,6 +18,8 @@ const std::vector<MkdataStep>& GetMkdataSteps()
         {"movies", MakeMovies},
         {"maps", AddMaps},
         {"scenarios", AddScenarios},
+        {"campaigns", AddCampaigns},
+        {"campaign-media", MakeCampaignMedia},
         {"unit-icons", AddUnitIcons},
         {"archive", WriteArchive},
     };
