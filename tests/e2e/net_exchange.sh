@@ -7,6 +7,9 @@ source "$(dirname "$0")/net_lib.bash" "$@"
 
 COUNT=40
 FAULTS=${NET_FAULTS-drop=5,corrupt=3,delay=10}
+# A loaded test machine can hold a game off the network for seconds; this test is about loss,
+# damage and delay, not about the keep-alive, so the time-out is long.
+export KELVORN_NET_TIMEOUT_MS=${KELVORN_NET_TIMEOUT_MS:-60000}
 # The host announces the table and the setup values to each joiner: three messages to all for
 # the first, four for the second. The joiners wait for the whole table before they speak.
 # Each logs once all have said they are done, and stays a little, so that nobody's leaving
