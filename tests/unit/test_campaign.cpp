@@ -21,6 +21,7 @@
 #include "Equip.h"
 #include "Gamefile.h"
 #include "Gui.h"
+#include "HeadlessDisplay.h"
 #include "HexCapture.h"
 #include "Hotspot.h"
 #include "Pending.h"
@@ -384,30 +385,15 @@ protected:
     void TearDown() override {
         SetHotspotList(nullptr);
         ResetGameModes();
-        ReleaseDisplaySurfaces();
-        PlatformShutdown();
-        if (!scriptPath_.empty()) std::remove(scriptPath_.c_str());
-        scriptPath_.clear();
+        StopScriptedDisplay(scriptPath_);
         Reset();
         ClearEquipmentTable();
         FreeAllTextTables();
         ResetCampaignState();
     }
     void Start(const std::string& script) {
-        char path[] = "/tmp/kelvorn-campaign-script-XXXXXX";
-        const int fd = mkstemp(path);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        scriptPath_ = path;
-        std::ofstream(scriptPath_) << script << "\n";
-        PlatformOptions options;
-        options.headless = true;
-        options.scriptPath = scriptPath_;
-        std::string error;
-        ASSERT_TRUE(PlatformInit(options, error)) << error;
-        ASSERT_TRUE(CreateMainWindow("campaign", TestWndProc));
-        ASSERT_EQ(SetupDisplay(), SurfResult::Ok);
-        ASSERT_TRUE(InitBlitRects());
+        StartScriptedDisplay(script, "campaign", TestWndProc, scriptPath_);
+        if (HasFatalFailure()) return;
         gCdDir[0] = '\0';
         ASSERT_TRUE(SetupDirectoriesAt(root->string()));
         ResetSettings();

@@ -12,6 +12,7 @@
 #include "Drovak97.h"
 #include "Frame.h"
 #include "Gui.h"
+#include "HeadlessDisplay.h"
 #include "Hotspot.h"
 #include "Music.h"
 #include "TextEntry.h"
@@ -37,27 +38,13 @@ protected:
         gModeEntries[MODE_MESSAGE_WINDOW] = savedMessageEntry_;
         SetHotspotList(nullptr);
         ResetGameModes();
-        ReleaseDisplaySurfaces();
-        PlatformShutdown();
-        if (!scriptPath_.empty()) std::remove(scriptPath_.c_str());
+        StopScriptedDisplay(scriptPath_);
     }
 
     // Starts the headless platform with the script and puts the game on the battle map.
     void Start(const std::string& script) {
-        char path[] = "/tmp/kelvorn-gui-XXXXXX";
-        const int fd = mkstemp(path);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        scriptPath_ = path;
-        std::ofstream(scriptPath_) << script << "\n";
-        PlatformOptions options;
-        options.headless = true;
-        options.scriptPath = scriptPath_;
-        std::string error;
-        ASSERT_TRUE(PlatformInit(options, error)) << error;
-        ASSERT_TRUE(CreateMainWindow("gui", TestWndProc));
-        ASSERT_EQ(SetupDisplay(), SurfResult::Ok);
-        ASSERT_TRUE(InitBlitRects());
+        StartScriptedDisplay(script, "gui", TestWndProc, scriptPath_);
+        if (HasFatalFailure()) return;
         ResetMainLoopState();
         ResetGameModes();
         ResetGuiState();

@@ -15,6 +15,7 @@
 #include "Drovak97.h"
 #include "Gamefile.h"
 #include "Gui.h"
+#include "HeadlessDisplay.h"
 #include "Hotspot.h"
 #include "Pending.h"
 #include "ScenarioList.h"
@@ -40,20 +41,8 @@ class StartScreenTest : public ::testing::Test {
 protected:
     void TearDown() override { Stop(); }
     void Start(const std::string& script) {
-        char path[] = "/tmp/kelvorn-start-XXXXXX";
-        const int fd = mkstemp(path);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        scriptPath_ = path;
-        std::ofstream(scriptPath_) << script << "\n";
-        PlatformOptions options;
-        options.headless = true;
-        options.scriptPath = scriptPath_;
-        std::string error;
-        ASSERT_TRUE(PlatformInit(options, error)) << error;
-        ASSERT_TRUE(CreateMainWindow("start", TestWndProc));
-        ASSERT_EQ(SetupDisplay(), SurfResult::Ok);
-        ASSERT_TRUE(InitBlitRects());
+        StartScriptedDisplay(script, "start", TestWndProc, scriptPath_);
+        if (HasFatalFailure()) return;
         ResetMainLoopState();
         ResetGameModes();
         ResetTextEntryState();
@@ -74,9 +63,7 @@ protected:
         FreeScenarioList();
         SetHotspotList(nullptr);
         ResetGameModes();
-        ReleaseDisplaySurfaces();
-        PlatformShutdown();
-        std::remove(scriptPath_.c_str());
+        StopScriptedDisplay(scriptPath_);
         fs::remove_all(root_);
         gInScenarioEditor = 0;
         gCampaignActive = 0;

@@ -13,6 +13,7 @@
 #include "Draw.h"
 #include "Drovak97.h"
 #include "Gui.h"
+#include "HeadlessDisplay.h"
 #include "Hotspot.h"
 #include "TextEntry.h"
 
@@ -42,27 +43,12 @@ protected:
     void TearDown() override {
         SetHotspotList(nullptr);
         ResetGameModes();
-        ReleaseDisplaySurfaces();
-        PlatformShutdown();
-        if (!scriptPath_.empty()) std::remove(scriptPath_.c_str());
-        scriptPath_.clear();
+        StopScriptedDisplay(scriptPath_);
     }
 
     void Start(const std::string& script) {
-        char path[] = "/tmp/kelvorn-entry-XXXXXX";
-        const int fd = mkstemp(path);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        scriptPath_ = path;
-        std::ofstream(scriptPath_) << script << "\n";
-        PlatformOptions options;
-        options.headless = true;
-        options.scriptPath = scriptPath_;
-        std::string error;
-        ASSERT_TRUE(PlatformInit(options, error)) << error;
-        ASSERT_TRUE(CreateMainWindow("entry", TestWndProc));
-        ASSERT_EQ(SetupDisplay(), SurfResult::Ok);
-        ASSERT_TRUE(InitBlitRects());
+        StartScriptedDisplay(script, "entry", TestWndProc, scriptPath_);
+        if (HasFatalFailure()) return;
         ResetMainLoopState();
         ResetGameModes();
         ResetTextEntryState();
