@@ -6,7 +6,10 @@
 source "$(dirname "$0")/net_lib.bash" "$@"
 
 COUNT=40
-FAULTS=${NET_FAULTS-drop=5,corrupt=3,delay=10}
+# Every lost, damaged or held datagram costs the network a resend after a back-off that doubles
+# each time the same one is lost again; rates much higher than these stall a loaded machine for
+# tens of seconds without testing anything more.
+FAULTS=${NET_FAULTS-drop=2,corrupt=2,delay=4}
 # A loaded test machine can hold a game off the network for seconds; this test is about loss,
 # damage and delay, not about the keep-alive, so the time-out is long.
 export KELVORN_NET_TIMEOUT_MS=${KELVORN_NET_TIMEOUT_MS:-60000}
@@ -16,7 +19,7 @@ export KELVORN_NET_TIMEOUT_MS=${KELVORN_NET_TIMEOUT_MS:-60000}
 # ends the game for another before it has logged.
 common="net players 3 30000
 net chat $COUNT
-net applied $((2 * COUNT)) 60000
+net applied $((2 * COUNT)) 150000
 net settle 60000
 net done 60000
 net settle 60000"

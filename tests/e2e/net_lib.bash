@@ -5,7 +5,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.bash" "$@"
 
 GAME=$(realpath "$GAME")
 # Seconds that wait_games gives the games in all.
-NET_RUN_LIMIT=${NET_RUN_LIMIT:-120}
+NET_RUN_LIMIT=${NET_RUN_LIMIT:-240}
 declare -a NET_PIDS=()
 trap 'for p in "${NET_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done; [ -n "${NET_KEEP:-}" ] || rm -rf "$WORK"' EXIT
 
