@@ -165,12 +165,9 @@ public:
     }
 
     int Connect(const LinkAddress& to, uint32_t timeoutMs) override {
-        ENetAddress address{};
-        address.host = to.host;
-        address.port = to.port;
-        ENetPeer* peer = enet_host_connect(host_, &address, 1, 0);
-        if (!peer) return -1;
-        SetTimeout(peer);
+        const int index = Open(to);
+        if (index < 0) return -1;
+        ENetPeer* peer = Peer(index);
         const uint32_t start = enet_time_get();
         ENetEvent event;
         while (enet_time_get() - start < timeoutMs) {
@@ -181,6 +178,17 @@ public:
         }
         enet_peer_reset(peer);
         return -1;
+    }
+
+    int Open(const LinkAddress& to) override {
+        ENetAddress address{};
+        address.host = to.host;
+        address.port = to.port;
+        ENetPeer* peer = enet_host_connect(host_, &address, 1, 0);
+        if (!peer) return -1;
+        SetTimeout(peer);
+        enet_host_flush(host_);
+        return PeerIndex(peer);
     }
 
     void Disconnect(int peer) override {
@@ -243,6 +251,12 @@ public:
         if (!events_.empty()) return;
         ENetEvent event;
         if (enet_host_service(host_, &event, ms) > 0) Convert(event);
+    }
+
+    // ENet takes every link offered while it has room: there is nothing more to open.
+    LinkAddress PeerAddress(int peer) const override {
+        const ENetPeer* p = Peer(peer);
+        return p ? LinkAddress{p->address.host, p->address.port} : LinkAddress{};
     }
 
     uint16_t LocalPort() const override { return listening_ && host_ ? host_->address.port : 0; }

@@ -47,8 +47,16 @@ public:
     virtual ~Link() = default;
     virtual bool Listen() = 0;
     virtual void StopListening() = 0;
+    // Takes links that other machines open to this one, on its present address: a joiner of a
+    // session whose host may move does, so that whoever takes over can be reached.
+    virtual void Accept() {}
+    // Where a connected peer is, as this machine sees it.
+    virtual LinkAddress PeerAddress(int peer) const = 0;
     // Waits at most timeoutMs; the peer, or -1.
     virtual int Connect(const LinkAddress& to, uint32_t timeoutMs) = 0;
+    // Starts a link without waiting: a Connected event for the peer follows, or a Disconnected
+    // one when it cannot be made. -1 when it cannot even be started.
+    virtual int Open(const LinkAddress& to) = 0;
     // Delivers what was sent, then closes.
     virtual void Disconnect(int peer) = 0;
     virtual bool Send(int peer, const uint8_t* data, size_t size) = 0;

@@ -96,11 +96,13 @@ public:
         return true;
     }
     void StopListening() override { listening_ = false; }
+    void Accept() override { accepting_ = true; }
+    LinkAddress PeerAddress(int peer) const override { return {0, uint16_t(peer)}; }
 
     int Connect(const LinkAddress& to, uint32_t) override {
         Touch();
         auto it = hub_->endpoints.find(int(to.port));
-        if (it == hub_->endpoints.end() || it->first == id_ || !it->second->listening_) return -1;
+        if (it == hub_->endpoints.end() || it->first == id_ || !(it->second->listening_ || it->second->accepting_)) return -1;
         const int peer = it->first;
         if (!hub_->Connected(id_, peer)) {
             hub_->channels[{id_, peer}] = Channel{};
@@ -109,6 +111,17 @@ public:
             e.type = LinkEventType::Connected;
             e.peer = id_;
             it->second->Push(std::move(e));
+        }
+        return peer;
+    }
+
+    int Open(const LinkAddress& to) override {
+        const int peer = Connect(to, 0);
+        if (peer >= 0) {
+            LinkEvent e;
+            e.type = LinkEventType::Connected;
+            e.peer = peer;
+            Push(std::move(e));
         }
         return peer;
     }
@@ -184,6 +197,7 @@ private:
     std::shared_ptr<Hub> hub_;
     int id_ = 0;
     bool listening_ = false;
+    bool accepting_ = false;
     std::deque<LinkEvent> events_;
     ServiceFn service_ = nullptr;
     void* serviceContext_ = nullptr;

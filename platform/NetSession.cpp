@@ -1,8 +1,15 @@
 // The session over a link, the same for ENet and the loopback hub. The host is the hub of a star:
 // it hands out player ids, relays every message to its destinations with the sender's id kept,
 // and tells everyone who came and who went. A joiner talks to the host alone.
+//
+// When the session lets the host move, the host also tells every joiner where each player's
+// machine is. Should the host go, the machine of the lowest remaining player id takes over: it
+// hears that it is the host now, and the others link to it and take their players back; what
+// the new host relays meanwhile waits for them. Without that flag, the host's going ends the
+// session for everyone.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "NetInternal.h"
@@ -21,6 +28,10 @@ enum FrameKind : uint8_t {
     FRAME_DESTROY_PLAYER,    // id
     FRAME_PLAYER_DESTROYED,  // id
     FRAME_DATA,              // from, to, payload
+    FRAME_MACHINES,          // next id, count, then each player: id, on the host, address
+    FRAME_REJOIN,            // application, instance, count, this machine's player ids
+    FRAME_REJOIN_ACCEPT,     // (nothing)
+    FRAME_REJOIN_REJECT,     // (nothing)
 };
 
 // Datagrams of a session listing, outside any link.
@@ -31,6 +42,23 @@ constexpr uint8_t kReplyMagic[4] = {'K', 'L', 'V', 'R'};
 constexpr uint32_t kJoinWaitMs = 6000;
 constexpr uint32_t kCreateWaitMs = 6000;
 constexpr uint32_t kDefaultListMs = 250;
+// How long a new host keeps the players of machines that have not come back.
+constexpr uint32_t kRejoinWaitMs = 12000;
+
+// The peer of a player whose machine has not come back since the host changed.
+constexpr int kAwaiting = -2;
+
+bool IsLoopbackHost(uint32_t host) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &host, 4);
+    return bytes[0] == 127;
+}
+
+// The machine a player was on, as the old host saw it, and where it links from now. A machine
+// on the old host's own computer was seen at a loopback address; its port must still agree.
+bool SameMachine(const LinkAddress& recorded, const LinkAddress& seen) {
+    return recorded.port == seen.port && (recorded.host == seen.host || IsLoopbackHost(recorded.host));
+}
 
 void WriteDesc(Writer& w, const NetSessionDesc& desc) {
     w.U32(desc.flags);
@@ -55,7 +83,15 @@ void CopyName(char (&out)[kNetPlayerNameSize], const char* name) {
 struct Player {
     NetPlayerId id = 0;
     char name[kNetPlayerNameSize] = {};
-    int peer = -1;  // the link peer it is reached through; -1 for this machine's own
+    int peer = -1;        // the link peer it is reached through; -1 for this machine's own
+    bool onHost = false;  // a joiner's view, from the host's table of machines
+    LinkAddress home;     // where its machine is, as the host sees it
+};
+
+// What a new host relays to machines that have not come back yet.
+struct HeldFrame {
+    std::vector<uint8_t> frame;
+    std::vector<NetPlayerId> waitingFor;  // a player of each machine still to get it
 };
 
 struct Queued {
@@ -116,6 +152,7 @@ public:
             hostPeer_ = -1;
             return joinAnswer_ == NetResult::Ok ? NetResult::NoSession : joinAnswer_;
         }
+        if (Migrates()) link_->Accept();
         return NetResult::Ok;
     }
 
@@ -157,6 +194,7 @@ public:
             Player& p = AddPlayer(nextId_++, name, -1);
             out = p.id;
             Broadcast(PlayerCreatedFrame(0, p), -1);
+            SendMachines();
             return NetResult::Ok;
         }
         if (role_ != Role::Joiner) return NetResult::NotOpen;
@@ -186,6 +224,7 @@ public:
             w.U8(FRAME_PLAYER_DESTROYED);
             w.U32(id);
             Broadcast(w.bytes, -1);
+            SendMachines();
         } else {
             w.U8(FRAME_DESTROY_PLAYER);
             w.U32(id);
@@ -202,17 +241,26 @@ public:
         if (!sender || sender->peer != -1) return NetResult::InvalidPlayer;
         if (to != kNetAllPlayers && !FindPlayer(to)) return NetResult::InvalidPlayer;
         const uint8_t* bytes = static_cast<const uint8_t*>(data);
-        if (role_ == Role::Host) {
-            Route(from, to, bytes, size, -1);
-            return NetResult::Ok;
-        }
         const Player* target = to ? FindPlayer(to) : nullptr;
-        if (target && target->peer == -1) {
+        if (role_ == Role::Joiner && target && target->peer == -1) {
             if (to != from) Enqueue(from, to, bytes, size);
             return NetResult::Ok;
         }
         const std::vector<uint8_t> frame = DataFrame(from, to, bytes, size);
-        return link_->Send(hostPeer_, frame.data(), frame.size()) ? NetResult::Ok : NetResult::Failed;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (role_ == Role::Host) {
+                Route(from, to, bytes, size, -1);
+                return NetResult::Ok;
+            }
+            if (role_ != Role::Joiner) return NetResult::NoSession;
+            if (hostPeer_ == -1 && rejoinPeer_ != -1) {
+                outbox_.push_back(frame);  // sent once the new host has taken this machine back
+                return NetResult::Ok;
+            }
+            if (hostPeer_ != -1 && link_->Send(hostPeer_, frame.data(), frame.size())) return NetResult::Ok;
+            Service();  // the host may have just gone: see whether it moves
+        }
+        return NetResult::Failed;
     }
 
     NetResult Receive(NetPlayerId& from, NetPlayerId& to, void* buffer, uint32_t& size) override {
@@ -237,14 +285,19 @@ public:
             for (int peer : Peers()) link_->Disconnect(peer);
             link_->StopListening();
         } else if (role_ == Role::Joiner) {
-            link_->Disconnect(hostPeer_);
+            if (hostPeer_ != -1) link_->Disconnect(hostPeer_);
+            if (rejoinPeer_ != -1) link_->Disconnect(rejoinPeer_);
         }
         const bool wasOpen = role_ != Role::None;
         role_ = Role::None;
         hostPeer_ = -1;
+        rejoinPeer_ = -1;
+        tableKnown_ = false;
         players_.clear();
         joined_.clear();
         queue_.clear();
+        held_.clear();
+        outbox_.clear();
         return wasOpen ? NetResult::Ok : NetResult::NotOpen;
     }
 
@@ -262,6 +315,7 @@ private:
     }
 
     bool IsFull() const { return desc_.maxPlayers && players_.size() >= desc_.maxPlayers; }
+    bool Migrates() const { return (desc_.flags & NETSESSION_MIGRATE_HOST) != 0; }
 
     Player* FindPlayer(NetPlayerId id) {
         if (id == 0) return nullptr;
@@ -310,6 +364,181 @@ private:
         Enqueue(kNetSystemPlayer, 0, reinterpret_cast<const uint8_t*>(&m), sizeof m);
     }
 
+    // Host: where every player's machine is, for the joiners to find each other should the host go.
+    void SendMachines() {
+        if (!Migrates() || joined_.empty()) return;
+        Writer w;
+        w.U8(FRAME_MACHINES);
+        w.U32(nextId_);
+        const size_t count = std::min<size_t>(players_.size(), kNetMaxPlayers);
+        w.U8(uint8_t(count));
+        for (size_t i = 0; i < count; ++i) {
+            const Player& p = players_[i];
+            const LinkAddress home = p.peer >= 0 ? link_->PeerAddress(p.peer) : LinkAddress{};
+            w.U32(p.id);
+            w.U8(p.peer == -1 ? 1 : 0);
+            w.U32(home.host);
+            w.U32(home.port);
+        }
+        Broadcast(w.bytes, -1);
+    }
+
+    void ReadMachines(Reader& r) {
+        uint32_t next = 0;
+        uint8_t count = 0;
+        if (!r.U32(next) || !r.U8(count) || count > kNetMaxPlayers) return;
+        struct Entry {
+            uint32_t id, host, port;
+            uint8_t onHost;
+        };
+        std::vector<Entry> entries(count);
+        for (Entry& e : entries)
+            if (!r.U32(e.id) || !r.U8(e.onHost) || !r.U32(e.host) || !r.U32(e.port) || e.port > 0xFFFF) return;
+        bool mine = false;
+        for (const Entry& e : entries) {
+            Player* p = FindPlayer(e.id);
+            if (!p) continue;
+            p->onHost = e.onHost != 0;
+            p->home = {e.host, uint16_t(e.port)};
+            mine = mine || p->peer == -1;
+        }
+        nextId_ = next;
+        tableKnown_ = mine;
+    }
+
+    // Of the players not on the host, the lowest id's: its machine takes over.
+    const Player* Successor() const {
+        const Player* best = nullptr;
+        for (const Player& p : players_)
+            if (!p.onHost && (!best || p.id < best->id)) best = &p;
+        return best;
+    }
+
+    // A joiner whose host has gone: with a table of machines, the host moves; without one, or
+    // when the new host cannot be reached, the session is lost.
+    void HostLost() {
+        const int oldPeer = hostPeer_;
+        hostPeer_ = -1;
+        joining_ = false;
+        if (role_ != Role::Joiner) return;
+        if (oldPeer != -1) link_->Disconnect(oldPeer);
+        if (!Migrates() || !tableKnown_ || !HasLocalPlayer()) {
+            Lose();
+            return;
+        }
+        std::vector<Player> gone;
+        for (const Player& p : players_)
+            if (p.onHost) gone.push_back(p);
+        for (const Player& p : gone) {
+            RemovePlayer(p.id);
+            QueueSystem(NETSYS_PLAYER_DESTROYED, &p);
+        }
+        for (Player& p : players_)
+            if (p.peer != -1) p.peer = kAwaiting;
+        const Player* next = Successor();
+        if (next->peer == -1) {
+            Promote();
+            return;
+        }
+        // The link comes up while the game goes on; the request goes once it is there.
+        rejoinPeer_ = link_->Open(next->home);
+        rejoinStart_ = link_->NowMs();
+        rejoinSent_ = false;
+        if (rejoinPeer_ < 0) Lose();
+    }
+
+    void SendRejoin() {
+        rejoinSent_ = true;
+        Writer w;
+        w.U8(FRAME_REJOIN);
+        w.Bytes(desc_.application.bytes, kNetGuidSize);
+        w.Bytes(desc_.instance.bytes, kNetGuidSize);
+        std::vector<NetPlayerId> mine;
+        for (const Player& p : players_)
+            if (p.peer == -1) mine.push_back(p.id);
+        w.U8(uint8_t(std::min<size_t>(mine.size(), kNetMaxPlayers)));
+        for (size_t i = 0; i < mine.size() && i < kNetMaxPlayers; ++i) w.U32(mine[i]);
+        link_->Send(rejoinPeer_, w.bytes.data(), w.bytes.size());
+    }
+
+    // This machine hosts now; the others' players wait for their machines to come back.
+    void Promote() {
+        role_ = Role::Host;
+        joined_.clear();
+        awaitingSince_ = link_->NowMs();
+        if (std::getenv("KELVORN_TRACE")) std::fprintf(stderr, "net: this machine hosts the session now \n");
+        QueueSystem(NETSYS_HOST_CHANGED, nullptr);
+    }
+
+    // Everyone else is gone, and the session with them.
+    void Lose() {
+        if (rejoinPeer_ != -1) link_->Disconnect(rejoinPeer_);
+        rejoinPeer_ = -1;
+        hostPeer_ = -1;
+        outbox_.clear();
+        std::vector<Player> gone;
+        for (const Player& p : players_)
+            if (p.peer != -1) gone.push_back(p);
+        for (const Player& p : gone) {
+            RemovePlayer(p.id);
+            QueueSystem(NETSYS_PLAYER_DESTROYED, &p);
+        }
+        QueueSystem(NETSYS_SESSION_LOST, nullptr);
+        role_ = Role::Lost;
+    }
+
+    bool AnyAwaiting() const {
+        return std::any_of(players_.begin(), players_.end(), [](const Player& p) { return p.peer == kAwaiting; });
+    }
+
+    // New host: keeps a frame for the machines still away (all of them, or the one of `to`).
+    void Hold(const std::vector<uint8_t>& frame, NetPlayerId to) {
+        HeldFrame held;
+        held.frame = frame;
+        std::vector<LinkAddress> machines;
+        for (const Player& p : players_) {
+            if (p.peer != kAwaiting || (to != kNetAllPlayers && p.id != to)) continue;
+            if (std::any_of(machines.begin(), machines.end(), [&](const LinkAddress& a) { return a == p.home; }))
+                continue;
+            machines.push_back(p.home);
+            held.waitingFor.push_back(p.id);
+        }
+        if (!held.waitingFor.empty()) held_.push_back(std::move(held));
+    }
+
+    // New host: a machine has come back with these players; it gets what waited for it.
+    void Rejoined(int peer, const std::vector<NetPlayerId>& ids) {
+        for (NetPlayerId id : ids) FindPlayer(id)->peer = peer;
+        if (!IsJoined(peer)) joined_.push_back(peer);
+        for (HeldFrame& held : held_) {
+            auto& w = held.waitingFor;
+            const auto it = std::find_if(w.begin(), w.end(), [&](NetPlayerId id) {
+                return std::find(ids.begin(), ids.end(), id) != ids.end();
+            });
+            if (it == w.end()) continue;
+            w.erase(it);
+            link_->Send(peer, held.frame.data(), held.frame.size());
+        }
+        held_.erase(std::remove_if(held_.begin(), held_.end(), [](const HeldFrame& h) { return h.waitingFor.empty(); }),
+                    held_.end());
+        SendMachines();
+    }
+
+    // New host: machines that did not come back in time are gone, with their players.
+    void DropAwaitingAfterTimeOut() {
+        if (role_ != Role::Host || !AnyAwaiting() || link_->NowMs() - awaitingSince_ < kRejoinWaitMs) return;
+        std::vector<NetPlayerId> gone;
+        for (const Player& p : players_)
+            if (p.peer == kAwaiting) gone.push_back(p.id);
+        for (NetPlayerId id : gone) DropPlayer(id, -1);
+        held_.clear();
+    }
+
+    // Joiner: the new host did not answer in time.
+    void RejoinAfterTimeOut() {
+        if (role_ == Role::Joiner && rejoinPeer_ != -1 && link_->NowMs() - rejoinStart_ >= kJoinWaitMs) Lose();
+    }
+
     static std::vector<uint8_t> DataFrame(NetPlayerId from, NetPlayerId to, const uint8_t* data, size_t size) {
         Writer w;
         w.U8(FRAME_DATA);
@@ -331,6 +560,7 @@ private:
     void Broadcast(const std::vector<uint8_t>& frame, int exceptPeer) {
         for (int peer : joined_)
             if (peer != exceptPeer) link_->Send(peer, frame.data(), frame.size());
+        if (role_ == Role::Host && AnyAwaiting()) Hold(frame, kNetAllPlayers);
     }
 
     // The host's relay: to one player or to every other one, never back to the sender.
@@ -347,6 +577,8 @@ private:
         if (!target || to == from) return;
         if (target->peer == -1) {
             Enqueue(from, to, data, size);
+        } else if (target->peer == kAwaiting) {
+            Hold(frame, to);
         } else if (target->peer != originPeer) {
             link_->Send(target->peer, frame.data(), frame.size());
         }
@@ -357,13 +589,19 @@ private:
         servicing_ = true;
         LinkEvent event;
         while (link_->Poll(event)) Handle(event);
+        DropAwaitingAfterTimeOut();
+        RejoinAfterTimeOut();
         servicing_ = false;
     }
 
     void Handle(LinkEvent& event) {
         switch (event.type) {
             case LinkEventType::Connected:
-                break;  // a joiner counts once it has asked to join
+                // A joiner counts once it has asked to join; a machine coming back to a new host
+                // asks once its link is up.
+                if (event.peer == rejoinPeer_ && rejoinPeer_ != -1 && !rejoinSent_ && role_ == Role::Joiner)
+                    SendRejoin();
+                break;
             case LinkEventType::Disconnected:
                 PeerGone(event.peer);
                 break;
@@ -401,16 +639,65 @@ private:
 
     void HandleFrame(int peer, const uint8_t* data, size_t size) {
         Reader r(data + 1, size - 1);
+        if (role_ == Role::Joiner && data[0] == FRAME_REJOIN && peer != hostPeer_ && Migrates() && tableKnown_) {
+            // Another machine saw the host go before this one did. When this machine is the one
+            // to take over, the host is gone for it too.
+            const Player* next = Successor();
+            if (next && next->peer == -1) HostLost();
+        }
         if (role_ == Role::Host) {
             HostFrame(peer, data[0], r);
         } else if (peer == hostPeer_ && hostPeer_ != -1) {
             JoinerFrame(data[0], r);
+        } else if (peer == rejoinPeer_ && rejoinPeer_ != -1) {
+            RejoinAnswer(data[0]);
         }
     }
 
     bool IsJoined(int peer) const { return std::find(joined_.begin(), joined_.end(), peer) != joined_.end(); }
 
+    // Joiner: the new host's answer to this machine's coming back.
+    void RejoinAnswer(uint8_t kind) {
+        if (kind == FRAME_REJOIN_REJECT) {
+            Lose();
+            return;
+        }
+        if (kind != FRAME_REJOIN_ACCEPT) return;
+        hostPeer_ = rejoinPeer_;
+        rejoinPeer_ = -1;
+        if (std::getenv("KELVORN_TRACE")) std::fprintf(stderr, "net: back in the session with its new host \n");
+        for (Player& p : players_)
+            if (p.peer != -1) p.peer = hostPeer_;
+        for (const std::vector<uint8_t>& frame : outbox_) link_->Send(hostPeer_, frame.data(), frame.size());
+        outbox_.clear();
+    }
+
+    // New host: a machine of the session comes back with its players. Only players still
+    // awaited, and only from the machine the old host saw them on, are taken.
+    void HostRejoin(int peer, Reader& r) {
+        NetGuid app, instance;
+        uint8_t count = 0;
+        bool ok = r.Bytes(app.bytes, kNetGuidSize) && r.Bytes(instance.bytes, kNetGuidSize) && r.U8(count) &&
+                  app == desc_.application && instance == desc_.instance && count > 0 && count <= kNetMaxPlayers;
+        std::vector<NetPlayerId> ids;
+        const LinkAddress seen = link_->PeerAddress(peer);
+        for (uint8_t i = 0; ok && i < count; ++i) {
+            uint32_t id = 0;
+            const Player* p = r.U32(id) ? FindPlayer(id) : nullptr;
+            ok = p && p->peer == kAwaiting && SameMachine(p->home, seen);
+            ids.push_back(id);
+        }
+        Writer w;
+        w.U8(ok ? FRAME_REJOIN_ACCEPT : FRAME_REJOIN_REJECT);
+        link_->Send(peer, w.bytes.data(), w.bytes.size());
+        if (ok) Rejoined(peer, ids);
+    }
+
     void HostFrame(int peer, uint8_t kind, Reader& r) {
+        if (kind == FRAME_REJOIN) {
+            HostRejoin(peer, r);
+            return;
+        }
         if (kind == FRAME_JOIN_REQUEST) {
             NetGuid app, instance;
             if (!r.Bytes(app.bytes, kNetGuidSize) || !r.Bytes(instance.bytes, kNetGuidSize)) return;
@@ -456,6 +743,7 @@ private:
                 link_->Send(peer, reply.data(), reply.size());
                 Broadcast(PlayerCreatedFrame(0, created), peer);
                 QueueSystem(NETSYS_PLAYER_CREATED, &created);
+                SendMachines();
                 return;
             }
             case FRAME_DESTROY_PLAYER: {
@@ -488,6 +776,7 @@ private:
         w.U32(id);
         Broadcast(w.bytes, exceptPeer);
         QueueSystem(NETSYS_PLAYER_DESTROYED, &gone);
+        SendMachines();
     }
 
     void JoinerFrame(uint8_t kind, Reader& r) {
@@ -556,6 +845,9 @@ private:
                 QueueSystem(NETSYS_PLAYER_DESTROYED, &gone);
                 return;
             }
+            case FRAME_MACHINES:
+                ReadMachines(r);
+                return;
             case FRAME_DATA: {
                 if (!r.U32(id) || !r.U32(to)) return;
                 const Player* sender = FindPlayer(id);
@@ -581,21 +873,13 @@ private:
             joined_.erase(std::remove(joined_.begin(), joined_.end(), peer), joined_.end());
             return;
         }
-        if (peer != hostPeer_ || hostPeer_ == -1) return;
-        if (role_ == Role::Joiner) {
-            // Every other player was reached through the host: all of them are gone with it.
-            std::vector<Player> gone;
-            for (const Player& p : players_)
-                if (p.peer != -1) gone.push_back(p);
-            for (const Player& p : gone) {
-                RemovePlayer(p.id);
-                QueueSystem(NETSYS_PLAYER_DESTROYED, &p);
-            }
-            QueueSystem(NETSYS_SESSION_LOST, nullptr);
-            role_ = Role::Lost;
+        if (peer == rejoinPeer_ && rejoinPeer_ != -1) {
+            rejoinPeer_ = -1;
+            if (role_ == Role::Joiner) Lose();
+            return;
         }
-        hostPeer_ = -1;
-        joining_ = false;
+        if (peer != hostPeer_ || hostPeer_ == -1) return;
+        HostLost();
     }
 
     std::unique_ptr<Link> link_;
@@ -609,6 +893,13 @@ private:
     bool listing_ = false;
     bool servicing_ = false;
     int hostPeer_ = -1;
+    int rejoinPeer_ = -1;        // joiner: the new host, until it takes this machine back
+    uint32_t rejoinStart_ = 0;
+    bool rejoinSent_ = false;
+    bool tableKnown_ = false;    // joiner: the host's table of machines holds this machine
+    uint32_t awaitingSince_ = 0;  // new host: since when the others' machines are awaited
+    std::vector<HeldFrame> held_;
+    std::vector<std::vector<uint8_t>> outbox_;  // joiner: sends made while the host changes
     NetPlayerId nextId_ = 1;
     bool joining_ = false;
     NetResult joinAnswer_ = NetResult::Timeout;

@@ -88,10 +88,11 @@ protected:
         EXPECT_EQ(result, NetResult::Ok);
         return *machines_.back();
     }
-    Machine& Host(uint32_t maxPlayers, const char* name = "Battle") {
+    Machine& Host(uint32_t maxPlayers, const char* name = "Battle", uint32_t flags = 0) {
         Machine& m = New();
         NetSessionDesc desc;
         desc.application = kApp;
+        desc.flags = flags;
         desc.maxPlayers = maxPlayers;
         std::strcpy(desc.name, name);
         EXPECT_EQ(m.session->Host(desc), NetResult::Ok);
@@ -273,6 +274,84 @@ TEST_F(LoopbackTest, LeavingAndDyingAreToldToEveryoneLeft) {
     EXPECT_EQ(b.session->Send(b.player, kNetAllPlayers, "x", 1), NetResult::NoSession);
 }
 
+std::vector<uint32_t> Values(const Machine& m, NetPlayerId from) {
+    std::vector<uint32_t> out;
+    for (const Got& g : m.Data()) {
+        uint32_t v = 0;
+        if (g.from == from && g.bytes.size() == 4) std::memcpy(&v, g.bytes.data(), 4);
+        if (g.from == from) out.push_back(v);
+    }
+    return out;
+}
+
+// A session whose host may move goes on without its host: the machine of the lowest remaining
+// player id takes over, the others come back to it, and nothing sent meanwhile is lost.
+TEST_F(LoopbackTest, WhenTheHostGoesTheLowestRemainingPlayerTakesOver) {
+    Open();
+    Machine& host = Host(4, "Battle", NETSESSION_MIGRATE_HOST | NETSESSION_KEEP_ALIVE);
+    Machine& a = Join("alpha");
+    Machine& b = Join("bravo");
+    Machine& c = Join("charlie");
+    PumpAll();
+    for (auto& m : machines_) m->got.clear();
+    const NetPlayerId hostId = host.player;
+    host.session.reset();
+    // c speaks before it has noticed anything.
+    uint32_t early = 7;
+    ASSERT_EQ(c.session->Send(c.player, kNetAllPlayers, &early, 4), NetResult::Ok);
+    PumpAll(200);
+    EXPECT_EQ(Values(a, c.player), std::vector<uint32_t>{7});
+    EXPECT_EQ(Values(b, c.player), std::vector<uint32_t>{7});
+    ASSERT_GE(a.System().size(), 2u);
+    EXPECT_EQ(a.System()[0].type, NETSYS_PLAYER_DESTROYED);
+    EXPECT_EQ(a.System()[0].player, hostId);
+    EXPECT_EQ(a.System()[1].type, NETSYS_HOST_CHANGED);
+    for (Machine* m : {&b, &c}) {
+        ASSERT_EQ(m->System().size(), 1u);
+        EXPECT_EQ(m->System()[0].type, NETSYS_PLAYER_DESTROYED);
+        EXPECT_EQ(m->System()[0].player, hostId);
+    }
+    // Everyone still reaches everyone, through the new host.
+    for (uint32_t i = 1; i <= 3; ++i) {
+        ASSERT_EQ(b.session->Send(b.player, kNetAllPlayers, &i, 4), NetResult::Ok);
+        ASSERT_EQ(a.session->Send(a.player, c.player, &i, 4), NetResult::Ok);
+    }
+    PumpAll(200);
+    EXPECT_EQ(Values(a, b.player), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(Values(c, b.player), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(Values(c, a.player), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_TRUE(Values(b, a.player).empty());
+    NetSessionDesc desc;
+    ASSERT_EQ(b.session->GetSessionDesc(desc), NetResult::Ok);
+    EXPECT_EQ(desc.currentPlayers, 3u);
+    // The new host goes too: the next one takes over in its turn.
+    a.session.reset();
+    PumpAll(200);
+    ASSERT_GE(b.System().size(), 3u);
+    EXPECT_EQ(b.System()[1].player, a.player);
+    EXPECT_EQ(b.System()[2].type, NETSYS_HOST_CHANGED);
+    uint32_t last = 9;
+    ASSERT_EQ(c.session->Send(c.player, b.player, &last, 4), NetResult::Ok);
+    PumpAll(100);
+    EXPECT_EQ(Values(b, c.player).back(), 9u);
+}
+
+// (Without that flag the host's going ends the session: see above.)
+TEST_F(LoopbackTest, TheOnlyOneLeftHostsTheSessionAlone) {
+    Open();
+    Machine& host = Host(2, "Battle", NETSESSION_MIGRATE_HOST);
+    Machine& a = Join("alpha");
+    PumpAll();
+    a.got.clear();
+    ASSERT_EQ(a.session->Send(a.player, kNetAllPlayers, "x", 1), NetResult::Ok);
+    host.session.reset();
+    PumpAll();
+    // The only one left hosts an empty session of its own.
+    ASSERT_EQ(a.System().size(), 2u);
+    EXPECT_EQ(a.System()[1].type, NETSYS_HOST_CHANGED);
+    EXPECT_EQ(a.session->Send(a.player, kNetAllPlayers, "x", 1), NetResult::Ok);
+}
+
 TEST_F(LoopbackTest, AMachineThatStopsAnsweringTimesOut) {
     NetFaults faults;
     faults.keepAliveSteps = 200;
@@ -368,6 +447,7 @@ protected:
         setenv("KELVORN_NET_LAN_PORT", std::to_string(FreeUdpPort()).c_str(), 1);
     }
     void TearDown() override {
+        second.session.reset();
         joiner.session.reset();
         host.session.reset();
         unsetenv("KELVORN_NET_PORT");
@@ -382,21 +462,29 @@ protected:
     }
     // Hosts on one provider and joins from a second session object. The host answers on a
     // thread of its own while the joiner waits in its listing, join and player creation.
-    void HostAndJoin(size_t provider) {
+    void HostAndJoin(size_t provider, uint32_t flags = 0) {
         host.session = Create(NetListConnections()[provider].data);
         NetSessionDesc desc;
         desc.application = kApp;
+        desc.flags = flags;
         desc.maxPlayers = 3;
         std::strcpy(desc.name, "Udp");
         ASSERT_EQ(host.session->Host(desc), NetResult::Ok);
         ASSERT_EQ(host.session->CreatePlayer("host", host.player), NetResult::Ok);
         const uint16_t port = host.session->LocalPort();
         ASSERT_NE(port, 0);
-        std::vector<uint8_t> conn = NetListConnections()[provider].data;
+        conn = NetListConnections()[provider].data;
         if (provider == 0) {
             ASSERT_TRUE(NetMakeTcpAddress(("127.0.0.1:" + std::to_string(port)).c_str(), conn));
         }
-        joiner.session = Create(conn);
+        JoinAs(joiner, "joiner");
+        ASSERT_TRUE(PumpUntil({&host, &joiner}, [&] { return !host.System().empty(); }));
+        EXPECT_EQ(host.System()[0].type, NETSYS_PLAYER_CREATED);
+        EXPECT_EQ(host.System()[0].player, joiner.player);
+        EXPECT_NE(joiner.player, host.player);
+    }
+    void JoinAs(Machine& m, const char* name) {
+        m.session = Create(conn);
         std::atomic<bool> stop{false};
         std::thread answering([&] {
             while (!stop) {
@@ -407,18 +495,14 @@ protected:
         NetSessionDesc found;
         NetResult joined = NetResult::NoSession, created = NetResult::NoSession;
         for (int tries = 0; tries < 10 && found.instance.IsZero(); ++tries)
-            joiner.session->ListSessions(kApp, 200, FirstSession, &found);
-        if (!found.instance.IsZero()) joined = joiner.session->Join(found.instance, kApp);
-        if (joined == NetResult::Ok) created = joiner.session->CreatePlayer("joiner", joiner.player);
+            m.session->ListSessions(kApp, 200, FirstSession, &found);
+        if (!found.instance.IsZero()) joined = m.session->Join(found.instance, kApp);
+        if (joined == NetResult::Ok) created = m.session->CreatePlayer(name, m.player);
         stop = true;
         answering.join();
         EXPECT_STREQ(found.name, "Udp");
         ASSERT_EQ(joined, NetResult::Ok);
         ASSERT_EQ(created, NetResult::Ok);
-        ASSERT_TRUE(PumpUntil({&host, &joiner}, [&] { return !host.System().empty(); }));
-        EXPECT_EQ(host.System()[0].type, NETSYS_PLAYER_CREATED);
-        EXPECT_EQ(host.System()[0].player, joiner.player);
-        EXPECT_NE(joiner.player, host.player);
     }
     // Both send count numbered messages to all; each must see the other's once, in order.
     void Exchange(uint32_t count) {
@@ -439,7 +523,8 @@ protected:
             }
         }
     }
-    Machine host, joiner;
+    Machine host, joiner, second;
+    std::vector<uint8_t> conn;
 };
 
 TEST_F(EnetTest, ATypedAddressFindsTheHostsSession) {
@@ -452,6 +537,28 @@ TEST_F(EnetTest, ATypedAddressFindsTheHostsSession) {
     ASSERT_TRUE(PumpUntil({&host}, [&] { return !host.System().empty(); }));
     EXPECT_EQ(host.System()[0].type, NETSYS_PLAYER_DESTROYED);
     EXPECT_EQ(host.System()[0].player, gone);
+}
+
+// Over real sockets: the second joiner finds the first at the address the host saw it at.
+TEST_F(EnetTest, WhenTheHostLeavesTheFirstJoinerTakesOver) {
+    HostAndJoin(0, NETSESSION_MIGRATE_HOST | NETSESSION_KEEP_ALIVE);
+    JoinAs(second, "second");
+    ASSERT_TRUE(PumpUntil({&host, &joiner, &second}, [&] { return joiner.System().size() >= 1; }));
+    joiner.got.clear();
+    second.got.clear();
+    const NetPlayerId hostId = host.player;
+    host.session.reset();
+    ASSERT_TRUE(PumpUntil({&joiner, &second}, [&] { return joiner.System().size() >= 2 && !second.System().empty(); }));
+    EXPECT_EQ(joiner.System()[0].player, hostId);
+    EXPECT_EQ(joiner.System()[1].type, NETSYS_HOST_CHANGED);
+    EXPECT_EQ(second.System()[0].type, NETSYS_PLAYER_DESTROYED);
+    EXPECT_EQ(second.System()[0].player, hostId);
+    const uint32_t word = 42;
+    ASSERT_EQ(second.session->Send(second.player, kNetAllPlayers, &word, 4), NetResult::Ok);
+    ASSERT_EQ(joiner.session->Send(joiner.player, second.player, &word, 4), NetResult::Ok);
+    ASSERT_TRUE(PumpUntil({&joiner, &second}, [&] { return !joiner.Data().empty() && !second.Data().empty(); }));
+    EXPECT_EQ(joiner.Data()[0].from, second.player);
+    EXPECT_EQ(second.Data()[0].from, joiner.player);
 }
 
 TEST_F(EnetTest, TheLocalNetworkIsSearchedByBroadcast) {
