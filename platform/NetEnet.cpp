@@ -340,6 +340,13 @@ private:
                 if (enet_host_service(host_, &event, 10) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
                     enet_packet_destroy(event.packet);
             }
+            // Whoever has not answered in time (its machine busy, what was sent to it not yet
+            // acknowledged) still gets a last word, at once.
+            for (size_t i = 0; i < host_->peerCount; ++i) {
+                ENetPeer* p = &host_->peers[i];
+                if (p->state != ENET_PEER_STATE_DISCONNECTED && p->state != ENET_PEER_STATE_ZOMBIE)
+                    enet_peer_disconnect_now(p, 0);
+            }
         }
         gLinks.erase(host_);
         enet_host_destroy(host_);

@@ -544,15 +544,23 @@ TEST_F(EnetTest, WhenTheHostLeavesTheFirstJoinerTakesOver) {
     HostAndJoin(0, NETSESSION_MIGRATE_HOST | NETSESSION_KEEP_ALIVE);
     JoinAs(second, "second");
     ASSERT_TRUE(PumpUntil({&host, &joiner, &second}, [&] { return joiner.System().size() >= 1; }));
+    // And a little longer, for the host's table of machines that follows.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    PumpUntil({&host, &joiner, &second}, [&] { return std::chrono::steady_clock::now() > settled; });
     joiner.got.clear();
     second.got.clear();
     const NetPlayerId hostId = host.player;
+    // Its last words are not acknowledged before it goes (nobody else runs meanwhile): the others
+    // must still hear at once that it went, not only when their keep-alive runs out.
+    ASSERT_EQ(host.session->Send(host.player, kNetAllPlayers, "bye", 3), NetResult::Ok);
     host.session.reset();
     ASSERT_TRUE(PumpUntil({&joiner, &second}, [&] { return joiner.System().size() >= 2 && !second.System().empty(); }));
     EXPECT_EQ(joiner.System()[0].player, hostId);
     EXPECT_EQ(joiner.System()[1].type, NETSYS_HOST_CHANGED);
     EXPECT_EQ(second.System()[0].type, NETSYS_PLAYER_DESTROYED);
     EXPECT_EQ(second.System()[0].player, hostId);
+    joiner.got.clear();
+    second.got.clear();
     const uint32_t word = 42;
     ASSERT_EQ(second.session->Send(second.player, kNetAllPlayers, &word, 4), NetResult::Ok);
     ASSERT_EQ(joiner.session->Send(joiner.player, second.player, &word, 4), NetResult::Ok);
