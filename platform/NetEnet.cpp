@@ -325,15 +325,14 @@ private:
     void CloseHost() {
         if (!host_) return;
         // Say goodbye to whoever is still there, briefly, so that they need not wait for a time-out.
-        bool anyConnected = false;
+        // (A session that closed has asked for its links to close already.)
+        bool anyOpen = false;
         for (size_t i = 0; i < host_->peerCount; ++i) {
             ENetPeer* p = &host_->peers[i];
-            if (p->state == ENET_PEER_STATE_CONNECTED) {
-                enet_peer_disconnect_later(p, 0);
-                anyConnected = true;
-            }
+            if (p->state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_later(p, 0);
+            anyOpen = anyOpen || (p->state != ENET_PEER_STATE_DISCONNECTED && p->state != ENET_PEER_STATE_ZOMBIE);
         }
-        if (anyConnected) {
+        if (anyOpen) {
             const uint32_t start = enet_time_get();
             ENetEvent event;
             while (host_->connectedPeers > 0 && enet_time_get() - start < kCloseFlushMs) {
