@@ -1,12 +1,15 @@
 // The campaign script compiler: pass 1 collects the block labels, pass 2 reads the statements
-// into the image. Words are cut at blanks, tabs and line ends and read in lower case.
+// into the image. Words are read with the editors' tokenizer: each starts at a letter or digit,
+// is cut at blanks, tabs and line ends, and is read in lower case.
 #include "CampaignScript.h"
 
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "EquipText.h"
+#include "Tokenizer.h"
 
 const char* const gCampaignKeywords[kCampaignKeywordCount] = {
     "start_prestige",
@@ -40,63 +43,34 @@ const char* const gCampaignKeywords[kCampaignKeywordCount] = {
 
 namespace {
 
-// The nation codes of the text files, nation n at n - 1.
-const char* const kNationCodes[20] = {"us", "ru", "ch", "vi", "nk", "sk", "th", "ge", "uk", "fr",
-                                      "ja", "si", "id", "au", "mn", "ta", "kr", "kz", "ma", "un"};
+// A word of the script: a token of the tokenizer, lower-cased, cut at blanks, tabs and line ends.
+using Word = char[kParseTokenSize];
 
-constexpr uint32_t kWordMax = 255;
-
-bool IsDelimiter(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// The script's words in order. atLineEnd tells whether the word read last ended its line.
+// The script's words in order, read with the shared tokenizer.
 class ScriptWords {
 public:
-    ScriptWords(const char* text, uint32_t size) : text_(text), size_(size) {}
+    ScriptWords(const char* text, uint32_t size) : text_(text), size_(size) { Rewind(); }
 
-    bool Read(char (&word)[kWordMax + 1]) {
-        while (at_ < size_ && IsDelimiter(text_[at_])) ++at_;
-        if (at_ >= size_ || text_[at_] == '\0') return false;
-        uint32_t length = 0;
-        while (at_ < size_ && text_[at_] != '\0' && !IsDelimiter(text_[at_])) {
-            if (length < kWordMax) word[length++] = static_cast<char>(std::tolower(static_cast<uint8_t>(text_[at_])));
-            ++at_;
-        }
-        word[length] = '\0';
-        atLineEnd_ = at_ >= size_ || text_[at_] == '\r' || text_[at_] == '\n';
+    bool Read(Word& word) {
+        const char* token = ReadToken(true, ' ');
+        if (!token) return false;
+        std::memcpy(word, token, std::strlen(token) + 1);
         return true;
     }
-    // Past the end of the current line.
-    void SkipLine() {
-        while (at_ < size_ && text_[at_] != '\n') ++at_;
-        if (at_ < size_) ++at_;
-    }
-    // The first word of the line, when the line has one before its end.
-    bool ReadLineStart(char (&word)[kWordMax + 1]) {
-        while (at_ < size_ && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
-        if (at_ >= size_ || text_[at_] == '\r' || text_[at_] == '\n') {
-            atLineEnd_ = true;
-            return false;
+    // A number as the tokenizer reads it; whole tells whether the word held digits only.
+    bool ReadNumber(int32_t* value, bool* whole) {
+        if (!ReadIntToken(value, ' ')) return false;
+        *whole = true;
+        for (const char* c = gParseToken; *c; ++c) {
+            if (*c < '0' || *c > '9') *whole = false;
         }
-        return Read(word);
+        return true;
     }
-    // The next word on the same line.
-    bool ReadOnLine(char (&word)[kWordMax + 1]) {
-        if (atLineEnd_) return false;
-        return ReadLineStart(word);
-    }
-    bool AtEnd() const { return at_ >= size_ || text_[at_] == '\0'; }
-    void Rewind() {
-        at_ = 0;
-        atLineEnd_ = false;
-    }
+    void Rewind() { BeginParse(text_, size_); }
 
 private:
     const char* text_;
     uint32_t size_;
-    uint32_t at_ = 0;
-    bool atLineEnd_ = false;
 };
 
 CampaignKeyword FindKeyword(const char* word) {
@@ -151,11 +125,19 @@ private:
     }
     void Drop(const char* format, const char* word = "") {
         Trace(format, word);
-        ++compile_.dropped;
+        Dropped(format, word);
+    }
+    // Counts a dropped statement; the first is kept with its line for the caller's message.
+    void Dropped(const char* format = "statement dropped", const char* word = "") {
+        if (compile_.dropped++ > 0) return;
+        char line[512];
+        std::snprintf(line, sizeof line, format, word);
+        compile_.firstDropped = line;
+        compile_.firstDroppedLine = gParseTokenLine;
     }
     // A file name into its 20-byte field; a longer one is refused, leaving the field as it was.
     void ReadFileName(char (&field)[kCampaignNameSize], const char* what) {
-        char word[kWordMax + 1];
+        Word word;
         if (!words_.Read(word)) {
             Drop("Failed to get %s \n", what);
             return;
@@ -168,17 +150,22 @@ private:
         std::memcpy(field, word, length + 1);
         Trace("got %s = %s \n", what, field);
     }
-    bool ReadNumber(long* value, const char* what) {
-        char word[kWordMax + 1];
-        char* end = nullptr;
-        if (!words_.Read(word) || (*value = std::strtol(word, &end, 10), end == word || *end != '\0')) {
+    // A number as the tokenizer reads it (its leading digits); a word that is more than digits
+    // is stored all the same but counted, so that a generator can refuse the script.
+    bool ReadNumber(int32_t* value, const char* what) {
+        bool whole = true;
+        if (!words_.ReadNumber(value, &whole)) {
             Drop("Failed to get %s \n", what);
             return false;
+        }
+        if (!whole) {
+            Trace("ERROR : %s %s read as %d \n", what, gParseToken, static_cast<int>(*value));
+            Dropped("ERROR : %s is not a number", what);
         }
         return true;
     }
     int ReadLabel(const char* failure) {
-        char word[kWordMax + 1];
+        Word word;
         if (!words_.Read(word)) {
             Drop(failure);
             return -1;
@@ -189,7 +176,7 @@ private:
     }
     // A statement that is not allowed where it stands goes with its word.
     void DropStatement(const char* keyword) {
-        char word[kWordMax + 1];
+        Word word;
         Drop("Error we parsed token %s \n", keyword);
         words_.Read(word);
     }
@@ -201,6 +188,7 @@ private:
     CampaignFile& image_;
     CampaignCompile& compile_;
     CampaignLabels labels_;
+    uint32_t labelLines_[kCampaignBlocks] = {};
     // The block being read and its open section.
     CampaignBlock* block_ = nullptr;
     int level_ = -1;
@@ -209,25 +197,34 @@ private:
     bool lastHadIf_ = false;
 };
 
+// Pass 1, line by line: a line whose first word is begin_campaign names the next block with its
+// second word, which must stand on the same line.
 bool Compiler::CollectLabels() {
-    char word[kWordMax + 1];
-    while (!words_.AtEnd()) {
-        if (words_.ReadLineStart(word) && std::strcmp(word, gCampaignKeywords[CKW_BEGIN_CAMPAIGN]) == 0) {
-            char label[kWordMax + 1];
-            if (!words_.ReadOnLine(label)) {
+    while (!ParseAtEnd()) {
+        gParseEndOfLine = 0;
+        const char* first = ReadToken(true, ' ');
+        if (!first) break;
+        if (std::strcmp(first, gCampaignKeywords[CKW_BEGIN_CAMPAIGN]) == 0) {
+            const char* label = gParseEndOfLine ? nullptr : ReadToken(true, ' ');
+            if (!label) {
                 Trace("ERROR : Did not get block \n");
-                compile_.fatal = "a begin_campaign has no label";
+                compile_.fatal = "ERROR : Did not get block \n";
+                compile_.fatalLine = gParseTokenLine;
                 return false;
             }
-            if (labels_.count >= kCampaignBlocks || std::strlen(label) >= kCampaignLabelSize) {
-                compile_.fatal = labels_.count >= kCampaignBlocks ? "more than 50 blocks"
-                                                                  : std::string("the label ") + label + " is too long";
-                Trace("ERROR : %s \n", compile_.fatal.c_str());
+            const size_t length = std::strlen(label);
+            if (labels_.count >= kCampaignBlocks || length >= kCampaignLabelSize) {
+                compile_.fatal = labels_.count >= kCampaignBlocks
+                                     ? std::string("ERROR : more than 50 blocks \n")
+                                     : std::string("ERROR : the label ") + label + " is too long \n";
+                compile_.fatalLine = gParseTokenLine;
+                Trace("%s", compile_.fatal.c_str());
                 return false;
             }
-            std::memcpy(labels_.names[labels_.count++], label, std::strlen(label) + 1);
+            labelLines_[labels_.count] = gParseTokenLine;
+            std::memcpy(labels_.names[labels_.count++], label, length + 1);
         }
-        words_.SkipLine();
+        if (!gParseEndOfLine && !SkipToNextLine()) break;
     }
     for (int a = 0; a < labels_.count; ++a) {
         for (int b = a + 1; b < labels_.count; ++b) {
@@ -236,6 +233,7 @@ bool Compiler::CollectLabels() {
             std::snprintf(text, sizeof text, "Fatal Error in Script token %s[%d] = token %s[%d] \n", labels_.names[a],
                           a, labels_.names[b], b);
             compile_.fatal = text;
+            compile_.fatalLine = labelLines_[b];
             return false;
         }
     }
@@ -245,12 +243,12 @@ bool Compiler::CollectLabels() {
 
 void Compiler::ReadStatements() {
     words_.Rewind();
-    char word[kWordMax + 1];
+    Word word;
     while (words_.Read(word)) TopLevelStatement(FindKeyword(word), word);
 }
 
 void Compiler::TopLevelStatement(CampaignKeyword keyword, const char* word) {
-    long value = 0;
+    int32_t value = 0;
     switch (keyword) {
         case CKW_START_PRESTIGE:
             if (ReadNumber(&value, "start prestige")) image_.startPrestige = static_cast<uint16_t>(value);
@@ -265,7 +263,7 @@ void Compiler::TopLevelStatement(CampaignKeyword keyword, const char* word) {
             ReadFileName(image_.description, "description");
             return;
         case CKW_PLAYER_NATION: {
-            char code[kWordMax + 1];
+            Word code;
             const uint8_t nation = words_.Read(code) ? FindNationCode(code) : 0;
             if (nation == 0) {
                 Drop("Failed to get legal player country \n");
@@ -278,7 +276,7 @@ void Compiler::TopLevelStatement(CampaignKeyword keyword, const char* word) {
             Block();
             return;
         case CKW_NONE:
-            ++compile_.dropped;
+            Dropped("ERROR : unknown word %s", word);
             return;
         default:
             Drop("Error we parsed token %s \n", word);
@@ -287,7 +285,7 @@ void Compiler::TopLevelStatement(CampaignKeyword keyword, const char* word) {
 }
 
 void Compiler::Block() {
-    char word[kWordMax + 1];
+    Word word;
     if (!words_.Read(word)) return;
     const int number = FindCampaignLabel(labels_, word);
     // A block whose label pass 1 did not see: its statements are read at the top level.
@@ -308,7 +306,7 @@ void Compiler::Block() {
 
 // False ends the block.
 bool Compiler::BlockStatement(CampaignKeyword keyword, const char* word) {
-    long value = 0;
+    int32_t value = 0;
     if (IsLevelKeyword(keyword)) {
         if (level_ >= 0) {
             Drop("*** ERROR : GOT A VICTORY CONDITION BEFORE ENDING PREVIOUS CONDITION \n");
@@ -402,10 +400,10 @@ bool Compiler::BlockStatement(CampaignKeyword keyword, const char* word) {
                 Trace("cannot find label in else \n");
                 return true;
             }
-            char label[kWordMax + 1];
+            Word label;
             const int block = words_.Read(label) ? FindCampaignLabel(labels_, label) : -1;
             if (block < 0) {
-                ++compile_.dropped;
+                Dropped("cannot find label in else");
                 return true;
             }
             lastBranch_->elseBlock = static_cast<uint16_t>(block);
@@ -415,7 +413,7 @@ bool Compiler::BlockStatement(CampaignKeyword keyword, const char* word) {
             if (IsTopLevelKeyword(keyword)) {
                 DropStatement(word);
             } else {
-                ++compile_.dropped;
+                Dropped("ERROR : unknown word %s", word);
             }
             return true;
     }
@@ -432,8 +430,9 @@ int FindCampaignLabel(const CampaignLabels& labels, const char* word) {
 }
 
 uint8_t FindNationCode(const char* code) {
-    for (int i = 0; code && i < 20; ++i) {
-        if (std::strcmp(code, kNationCodes[i]) == 0) return static_cast<uint8_t>(i + 1);
+    // "any" (nation 0) is no nation a campaign can be played with.
+    for (int i = 1; code && i < kCountryCodeCount; ++i) {
+        if (std::strcmp(code, gCountryCodes[i]) == 0) return static_cast<uint8_t>(i);
     }
     return 0;
 }
@@ -443,7 +442,10 @@ bool CompileCampaignText(const char* text, uint32_t size, CampaignFile* image, C
     std::memset(image, 0, sizeof *image);
     compile.dropped = 0;
     compile.fatal.clear();
-    if (!text) return false;
+    if (!text) {
+        compile.fatal = "ERROR : no script \n";
+        return false;
+    }
     Compiler compiler(text, size, *image, compile);
     if (!compiler.CollectLabels()) return false;
     compiler.ReadStatements();

@@ -55,8 +55,12 @@ using CampaignTraceFn = void (*)(void* context, const char* text);
 struct CampaignCompile {
     CampaignTraceFn trace = nullptr;
     void* traceContext = nullptr;
-    int dropped = 0;    // statements of pass 2 that were refused or dropped
-    std::string fatal;  // why pass 1 failed (the duplicate-label message is shown to the user)
+    int dropped = 0;         // statements of pass 2 that were refused, dropped or read doubtfully
+    std::string fatal;       // why pass 1 failed (the duplicate-label message is shown to the user)
+    uint32_t fatalLine = 0;  // the script line of that failure (1 on), 0 when it has none
+    // The first statement dropped: its trace and its line.
+    std::string firstDropped;
+    uint32_t firstDroppedLine = 0;
 };
 
 // The first label equal to word, or -1.
@@ -64,6 +68,7 @@ int FindCampaignLabel(const CampaignLabels& labels, const char* word);
 // The nation of a text-file nation code ("us" .. "un"), 0 for an unknown code.
 uint8_t FindNationCode(const char* code);
 
-// Clears image and compiles the script into it. False when pass 1 (the labels) failed; the
-// statements pass 2 dropped are counted in compile.dropped.
+// Clears image and compiles the script into it with the tokenizer (whose parse state it takes
+// over). False when pass 1 (the labels) failed, with the reason in compile.fatal; the statements
+// pass 2 dropped are counted in compile.dropped.
 bool CompileCampaignText(const char* text, uint32_t size, CampaignFile* image, CampaignCompile& compile);

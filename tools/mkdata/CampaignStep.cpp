@@ -108,12 +108,13 @@ bool CompileCampaignScript(const std::filesystem::path& script, CampaignFile& im
     const bool compiled = CompileCampaignText(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<uint32_t>(bytes.size()), &image, compile);
     if (!compiled) {
-        error = script.filename().string() + ": " + compile.fatal;
+        error = script.filename().string() + ": line " + std::to_string(compile.fatalLine) + ": " + compile.fatal;
         return false;
     }
     if (compile.dropped > 0) {
         error = script.filename().string() + ": " + std::to_string(compile.dropped) + " statements dropped";
         if (!problems.empty()) error += ", first: " + problems.front();
+        error += " (line " + std::to_string(compile.firstDroppedLine) + ")";
         return false;
     }
     return true;

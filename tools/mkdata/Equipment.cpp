@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "Src/EquipText.h"
 #include "mkdata/FileIO.h"
 #include "mkdata/Text1252.h"
 
@@ -333,8 +335,38 @@ bool AddEquipment(MkdataContext& context, std::string& error) {
         const std::string name = std::string("Equip30") + extensions[language];
         if (!WriteWholeFile(install / name, NamesFile(types, language), error)) return false;
     }
+    if (!WriteEquipmentTextFile(types, install / kEquipmentTextName, error)) return false;
     for (UnitIconRequest& icon : SampleEquipmentIcons()) context.unitIcons.push_back(std::move(icon));
     return true;
+}
+
+bool WriteEquipmentTextFile(const std::vector<SampleType>& types, const std::filesystem::path& path,
+                            std::string& error) {
+    // The editor's import reads this text; it must give back the very table just written.
+    std::vector<EquipRecord> table(kMaxEquipment);
+    std::vector<std::string> names(types.size());
+    for (size_t i = 0; i < types.size(); ++i) {
+        table[i] = types[i].record;
+        names[i] = types[i].names[0];
+    }
+    std::string text;
+    if (!WriteEquipmentText(table.data(), static_cast<uint16_t>(types.size()), names, text, &error)) return false;
+    auto read = std::make_unique<EquipTextRead>();
+    std::vector<EquipRecord> readBack(kMaxEquipment);
+    read->table = readBack.data();
+    ReadEquipmentText(text.data(), static_cast<uint32_t>(text.size()), *read);
+    if (read->abandoned != 0 || read->highest + 1u != types.size() ||
+        std::memcmp(readBack.data(), table.data(), sizeof(EquipRecord) * types.size()) != 0) {
+        error = "the equipment text does not read back as the equipment file";
+        return false;
+    }
+    for (size_t i = 1; i < types.size(); ++i) {
+        if (read->names[i] != names[i]) {
+            error = "the equipment text does not read back the name of equipment " + std::to_string(i);
+            return false;
+        }
+    }
+    return WriteWholeFile(path, std::vector<uint8_t>(text.begin(), text.end()), error);
 }
 
 }  // namespace mkdata

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,14 @@ uint16_t SampleEquipmentNumber(uint8_t nation, Role role);
 // name, in table order.
 std::vector<UnitIconRequest> SampleEquipmentIcons();
 
-// The step: "Equip30.eqp" and "Equip30.txt", ".deu", ".fra" in the install folder, and the
-// requests for the icon sets in the context.
+// The step: "Equip30.eqp" and "Equip30.txt", ".deu", ".fra" in the install folder, the
+// equipment text the editor imports, and the requests for the icon sets in the context.
 bool AddEquipment(MkdataContext& context, std::string& error);
+
+// The equipment text of the set (English names) at path; false when it would not read back as
+// the set's equipment file.
+inline constexpr const char* kEquipmentTextName = "equipment.txt";
+bool WriteEquipmentTextFile(const std::vector<SampleType>& types, const std::filesystem::path& path,
+                            std::string& error);
 
 }  // namespace mkdata
