@@ -415,5 +415,6 @@ void ResetCampaignState() {
     gCampaignPrevMonth = 0;
     gCampaignYear = 0;
     gCampaignMonth = 0;
+    gPreBattleReview = 0;
     FreeLanguageText();
 }

@@ -346,7 +346,7 @@ bool MoveUnitComplete(UnitRecord* unit, int32_t x, int32_t y, bool send, bool fr
     if (voice >= 0) StopSoundSample(voice);
     if (o) o->flags &= ~OBJ_MOVING;
     gAnimating = 0;
-    if (send) SendMoveUnit(unit->player, unit->index, x, y);
+    if (send) MessageMoveUnit(unit->player, unit->index, x, y);
     EndUnitAction(unit, true, fromMessage);
     if (turbo) ClearMover(unit->moverIndex);
     if (!IsUnitOnMap(unit)) return false;

@@ -139,7 +139,7 @@ int32_t StartNewTurn(bool show, bool briefingAuto) {
         PlayerRecord& record = gPlayerTable[player];
         if (!record.active) continue;
         record.finished = 0;
-        RefundAirMissions(player);
+        RefundAirMissionPoints(player);
         PlaceArrivals(player);
         if (gCurrentPlayer != -1) continue;
         gCurrentPlayer = static_cast<int16_t>(player);
@@ -195,7 +195,7 @@ void EndTurn(bool fromMessage) {
     }
     if (EndPlayerTurn(fromMessage) == -1) StartNewTurn(true, fromMessage);
     if (!fromMessage)
-        SendEndOfTurn(gRollTable);
+        MessageEndTurn();
     else if (gCurrentPlayer == gLocalPlayer)
         PlaySfxIfEnabled(6, false);
 }
@@ -218,7 +218,7 @@ bool SetUnitActive(int32_t player, int32_t unit, bool center, bool noSend) {
         DebugPrint("SetUnitActive FAILED for unit[%d][%d] \n", player, unit);
         return false;
     }
-    if (!noSend) SendSetActiveUnit(player, unit);
+    if (!noSend) MessageSetUnitActive(player, unit, center);
     gCurrentUnit = static_cast<int16_t>(unit);
     SaveUndoState(record);
     FillMoveMaps(record, 255, 255);

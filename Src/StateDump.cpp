@@ -18,8 +18,9 @@ std::string FormatStateDump() {
                   "battle_result=%d\n",
                   gGameMode, gLastGameMode, gTurn, gCurrentPlayer, gCurrentUnit, gViewSide, gPrestige[0], gPrestige[1],
                   gPrestige[2], gPrestige[3], gBattleResult);
-    return line + FormatMainScreenDump() + FormatUnitDumpLines() + FormatScenarioList() + FormatBriefing() +
-           FormatCampaignState() + FormatCampaignList() + FormatSavedGameDump() + FormatDossiers();
+    return line + FormatMainScreenDump() + FormatBuyScreenDump() + FormatUnitDumpLines() + FormatScenarioList() + FormatBriefing() +
+           FormatCampaignState() + FormatCampaignList() + FormatSavedGameDump() + FormatDossiers() +
+           FormatForcesDump() + FormatDeployDump() + FormatAirMissionDump();
 }
 
 bool WriteStateDump(const char* path) {

@@ -79,7 +79,7 @@ void AbortUnitMove(UnitRecord* unit, bool fromMessage) {
         gUndoState.captured = 0;
     }
     DrawAllUnits(0, 1);
-    if (!fromMessage) SendAbortMove(gUndoState);
+    if (!fromMessage) MessageAbortMove(unit->player, unit->index);
     ForceRedraw();
     gUndoAllowed = 0;
 }

@@ -20,13 +20,15 @@ frames 10
 click 400 300
 frames 10
 dump $WORK/opened.txt"
-# Each round ends player 0's turn and clicks the briefings and end screens away; a click at the
-# bottom edge lands on no map hex.
+# Each round ends player 0's turn, clicks the computer's briefing away and lets it play its turn
+# (its moves are animated: the wait covers them), and clicks the next briefing or end screen
+# away; a click at the bottom edge lands on no map hex.
 for round in $(seq 1 12); do
   SCRIPT="$SCRIPT
 click 774 449
 frames 10
 click 5 590
+wait 60000
 frames 10
 click 5 590
 frames 10

@@ -610,7 +610,9 @@ TEST_F(CampaignTest, TheSampleCampaignStartsAndALostFirstBattleFallsBackToTheSal
     gPlayerTable[1].computer = 1;
     EXPECT_TRUE(AdvanceCampaign(0, VICTORY_LOST));
     EXPECT_EQ(gCampaignBlock, 2);
-    EXPECT_EQ(gPrestige[0], 800);
+    // The loss's reward, less what the core carried into the battle is worth.
+    EXPECT_GT(GetPlayerForceValue(0, 0), 0);
+    EXPECT_EQ(gPrestige[0], 5300 - GetPlayerForceValue(0, 0));
     EXPECT_STREQ(gCampaignState.titles[2], "The Saltmarsh");
     int carried = 0;
     for (int i = 0; i < kUnitsPerPlayer; ++i) {
