@@ -3,6 +3,7 @@
 #include "NetMessages.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "Debug.h"
@@ -249,14 +250,18 @@ void SendToAll(int16_t type, const Payload& payload) {
     SendGameMessage(kNetAllPlayers, type, sizeof payload, 0, false, &payload);
 }
 
-void CopyRolls(uint16_t (&out)[200]) {
-    static_assert(sizeof out == sizeof gRollTable);
-    std::memcpy(out, gRollTable, sizeof out);
+// The dice of a payload: its `rolls` field, copied bytewise (the records are packed, so the
+// field may sit at an odd offset).
+template <typename Payload>
+void CopyRolls(Payload& payload) {
+    static_assert(sizeof payload.rolls == sizeof gRollTable);
+    std::memcpy(reinterpret_cast<uint8_t*>(&payload) + offsetof(Payload, rolls), gRollTable, sizeof gRollTable);
 }
 
-void LoadRolls(const uint16_t (&in)[200]) {
-    std::memcpy(gRollTable, in, sizeof gRollTable);
-    gRollIndex = 0;
+template <typename Payload>
+void LoadRolls(const Payload& payload) {
+    static_assert(sizeof payload.rolls == sizeof gRollTable);
+    std::memcpy(gRollTable, reinterpret_cast<const uint8_t*>(&payload) + offsetof(Payload, rolls), sizeof gRollTable);
 }
 
 void ReplayOn() {
@@ -282,7 +287,7 @@ uint16_t Row(const UnitRecord* unit) {
 void MessageEndTurn() {
     if (!gNetworkGame) return;
     EndTurnPayload payload{};
-    CopyRolls(payload.rolls);
+    CopyRolls(payload);
     SendToAll(END_OF_TURN, payload);
 }
 
@@ -297,7 +302,7 @@ void MessageAttackUnit(UnitRecord* attacker, UnitRecord* defender, int32_t range
     payload.attacker = Row(attacker);
     payload.defenderPlayer = Owner(defender);
     payload.defender = Row(defender);
-    CopyRolls(payload.rolls);
+    CopyRolls(payload);
     payload.range = static_cast<uint16_t>(range);
     payload.ambush = ambush ? 1 : 0;
     payload.show = show ? 1 : 0;
@@ -411,7 +416,7 @@ void MessageAirMission(int32_t player, int32_t type, int32_t carried, int32_t x,
     payload.y = static_cast<uint16_t>(y);
     payload.carried = static_cast<int16_t>(carried);
     payload.airLayer = gAirLayer;
-    CopyRolls(payload.rolls);
+    CopyRolls(payload);
     SendToAll(AIR_MISSION, payload);
 }
 
@@ -421,7 +426,7 @@ void MessageFireHiddenADA(int32_t player, int32_t unit, bool duringMission) {
     payload.player = static_cast<uint16_t>(player);
     payload.unit = static_cast<uint16_t>(unit);
     payload.duringMission = duringMission ? 1 : 0;
-    CopyRolls(payload.rolls);
+    CopyRolls(payload);
     SendToAll(FIRE_HIDDEN_ADA, payload);
 }
 
@@ -433,7 +438,7 @@ void MessageGoodTrigger(int32_t x, int32_t y, UnitRecord* unit, bool diceRolled)
     payload.x = static_cast<uint16_t>(x);
     payload.y = static_cast<uint16_t>(y);
     payload.diceRolled = diceRolled ? 1 : 0;
-    CopyRolls(payload.rolls);
+    CopyRolls(payload);
     SendToAll(TRIGGER, payload);
 }
 
@@ -553,7 +558,7 @@ bool PlayEndTurn(uint32_t size, const uint8_t* payload, bool) {
     EndTurnPayload end;
     if (!ReadPayload(size, payload, end, __LINE__)) return false;
     gChatReopen = 0;
-    LoadRolls(end.rolls);
+    LoadRolls(end);
     ReplayOn();
     if (gChatBoxOpen) {
         gChatNewLine = 0;
@@ -573,7 +578,7 @@ bool PlayAttackUnit(uint32_t size, const uint8_t* payload, bool show) {
     UnitRecord* attacker = PeerUnit(attack.attackerPlayer, attack.attacker, "PlayAttackUnit");
     UnitRecord* defender = PeerUnit(attack.defenderPlayer, attack.defender, "PlayAttackUnit");
     if (!attacker || !defender || attacker == defender) return false;
-    LoadRolls(attack.rolls);
+    LoadRolls(attack);
     LeaveUnitInfoIfOpen();
     if (!PerformAttack(attacker, defender, attack.range, attack.ambush != 0, false, attack.show && show, false, true))
         DebugPrint("PerformAttack FAILED \n");
@@ -826,7 +831,7 @@ bool PlayAirMission(uint32_t size, const uint8_t* payload, bool) {
     if (in.player >= kPlayers || !IsMapHex(in.x, in.y)) return false;
     UnitRecord* carried = nullptr;
     if (in.carried >= 0 && !(carried = PeerUnit(in.player, in.carried, "PlayAirMission"))) return false;
-    LoadRolls(in.rolls);
+    LoadRolls(in);
     const uint8_t airLayer = gAirLayer;
     gAirLayer = in.airLayer ? 1 : 0;
     ReplayOn();
@@ -842,7 +847,7 @@ bool PlayFireHiddenADA(uint32_t size, const uint8_t* payload, bool) {
     FireHiddenADAPayload in;
     if (!ReadPayload(size, payload, in, __LINE__)) return false;
     if (!PeerUnit(in.player, in.unit, "PlayFireHiddenADA")) return false;
-    LoadRolls(in.rolls);
+    LoadRolls(in);
     gCurrentPlayer = static_cast<int16_t>(in.player);
     gCurrentUnit = static_cast<int16_t>(in.unit);
     gRollIndex = 0;
@@ -857,7 +862,7 @@ bool PlayGoodTrigger(uint32_t size, const uint8_t* payload, bool) {
     if (!unit || !IsMapHex(in.x, in.y)) return false;
     if (in.diceRolled) {
         ReplayOn();
-        LoadRolls(in.rolls);
+        LoadRolls(in);
     }
     ApplyGoodTrigger(in.x, in.y, unit, true);
     ReplayOff();

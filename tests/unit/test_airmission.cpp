@@ -71,9 +71,9 @@ TEST_F(AirMissionTest, TheRefundFollowsSupremacyLessTheLossesAndOrdersDoNotCarry
         Points(0) = 5;
         RefundAirMissionPoints(0);
         EXPECT_EQ(Points(0), 5 + c.refunded);
-        EXPECT_EQ(record.missionPointsSpent, 0);
-        EXPECT_EQ(record.missionLosses[AIR_STRIKE], 0);
-        EXPECT_EQ(record.missionsOrdered[AIR_RECON], 0);
+        EXPECT_EQ(+record.missionPointsSpent, 0);
+        EXPECT_EQ(+record.missionLosses[AIR_STRIKE], 0);
+        EXPECT_EQ(+record.missionsOrdered[AIR_RECON], 0);
     }
 }
 
@@ -81,14 +81,14 @@ TEST_F(AirMissionTest, SpendingTakesTheCostButNeverGoesBelowZero) {
     Points(0) = 13;
     SpendAirMissionPoints(0, AIR_STRIKE);
     EXPECT_EQ(Points(0), 3);
-    EXPECT_EQ(gPlayerTable[0].missionPointsSpent, 10);
+    EXPECT_EQ(+gPlayerTable[0].missionPointsSpent, 10);
     // A mission flown anyway (from a message) takes only what is left.
     SpendAirMissionPoints(0, AIR_STRIKE);
     EXPECT_EQ(Points(0), 0);
-    EXPECT_EQ(gPlayerTable[0].missionPointsSpent, 13);
+    EXPECT_EQ(+gPlayerTable[0].missionPointsSpent, 13);
     SpendAirMissionPoints(4, AIR_STRIKE);
     SpendAirMissionPoints(0, 8);
-    EXPECT_EQ(gPlayerTable[0].missionPointsSpent, 13);
+    EXPECT_EQ(+gPlayerTable[0].missionPointsSpent, 13);
 }
 
 TEST_F(AirMissionTest, PointsAreRolledForActivePlayersOnly) {
@@ -104,8 +104,8 @@ TEST_F(AirMissionTest, PointsAreRolledForActivePlayersOnly) {
     gPlayerTable[0].missionPointsSpent = 4;
     gPlayerTable[1].missionLosses[3] = 2;
     ResetAirMissionTallies();
-    EXPECT_EQ(gPlayerTable[0].missionPointsSpent, 0);
-    EXPECT_EQ(gPlayerTable[1].missionLosses[3], 0);
+    EXPECT_EQ(+gPlayerTable[0].missionPointsSpent, 0);
+    EXPECT_EQ(+gPlayerTable[1].missionLosses[3], 0);
 }
 
 TEST_F(AirMissionTest, ExperienceCarriesToTheNextMissionLessTheStrengthLost) {
@@ -115,30 +115,30 @@ TEST_F(AirMissionTest, ExperienceCarriesToTheNextMissionLessTheStrengthLost) {
     plane->experience = 250;
     plane->strength = 7;
     StoreAirMissionExperience(plane);
-    EXPECT_EQ(gPlayerTable[0].missionExperience[AIR_STRIKE], 235);
+    EXPECT_EQ(+gPlayerTable[0].missionExperience[AIR_STRIKE], 235);
     plane->strength = 10;
     StoreAirMissionExperience(plane);
-    EXPECT_EQ(gPlayerTable[0].missionExperience[AIR_STRIKE], 250);
+    EXPECT_EQ(+gPlayerTable[0].missionExperience[AIR_STRIKE], 250);
     plane->experience = 10;
     plane->strength = 1;
     StoreAirMissionExperience(plane);
-    EXPECT_EQ(gPlayerTable[0].missionExperience[AIR_STRIKE], 0);
+    EXPECT_EQ(+gPlayerTable[0].missionExperience[AIR_STRIKE], 0);
 
     gPlayerTable[0].missionExperience[AIR_STRIKE] = 235;
     ApplyAirMissionExperience(plane);
-    EXPECT_EQ(plane->experience, 236);
-    EXPECT_EQ(plane->level, 2);
+    EXPECT_EQ(+plane->experience, 236);
+    EXPECT_EQ(+plane->level, 2);
     gPlayerTable[0].missionExperience[AIR_STRIKE] = 650;
     ApplyAirMissionExperience(plane);
-    EXPECT_EQ(plane->experience, 600);
+    EXPECT_EQ(+plane->experience, 600);
     // A unit of another class is left alone.
     UnitRecord* tank = Place(0, 6, kTank, 4, 4);
     tank->airMission = AIR_STRIKE;
     tank->experience = 50;
     ApplyAirMissionExperience(tank);
     StoreAirMissionExperience(tank);
-    EXPECT_EQ(tank->experience, 50);
-    EXPECT_EQ(gPlayerTable[0].missionExperience[AIR_STRIKE], 650);
+    EXPECT_EQ(+tank->experience, 50);
+    EXPECT_EQ(+gPlayerTable[0].missionExperience[AIR_STRIKE], 650);
 }
 
 TEST_F(AirMissionTest, LossesAreTalliedForMissionAircraftOnly) {
@@ -148,7 +148,7 @@ TEST_F(AirMissionTest, LossesAreTalliedForMissionAircraftOnly) {
     AddAirMissionLosses(plane, 3);
     AddAirMissionLosses(plane, 0);
     AddAirMissionLosses(Place(0, 6, kTank, 4, 4), 4);
-    EXPECT_EQ(gPlayerTable[0].missionLosses[AIR_STRIKE], 3);
+    EXPECT_EQ(+gPlayerTable[0].missionLosses[AIR_STRIKE], 3);
 }
 
 TEST_F(AirMissionTest, TheMissionAircraftIsTheLatestOfTheNationAvailableAtTheScenarioDate) {
@@ -208,7 +208,7 @@ TEST_F(AirMissionTest, WhichGroundUnitsMayBeCarried) {
         gAirfieldCount = 0;
         SetTerrain(5, 5, TERRAIN_CLEAR);
         if (c.onOwnAirfield) AddAirfield(5, 5, 0);
-        EXPECT_EQ(CanUseAirMission(unit, AIR_LANDING, 0), c.expected);
+        EXPECT_EQ(CanUseAirMission(unit, AIR_LANDING, 0), +c.expected);
     }
     // Points for the flight and the orders already placed.
     infantry.transportType = 2;
@@ -276,15 +276,15 @@ TEST_F(AirMissionTest, ACancelledMissionLeavesOrdersAndPoints) {
     gPlayerTable[0].missionsOrdered[AIR_STRIKE] = 1;
     UnitRecord* plane = CreateAirMissionUnit(0, AIR_STRIKE);
     ASSERT_NE(plane, nullptr);
-    EXPECT_EQ(plane->airMission, AIR_STRIKE);
-    EXPECT_EQ(plane->status, UNIT_WAITING);
-    EXPECT_EQ(plane->strength, 10);
+    EXPECT_EQ(+plane->airMission, AIR_STRIKE);
+    EXPECT_EQ(+plane->status, UNIT_WAITING);
+    EXPECT_EQ(+plane->strength, 10);
     gAirMissionUnit = plane;
     CancelAirMission();
     EXPECT_EQ(gAirMissionUnit, nullptr);
-    EXPECT_EQ(plane->status, UNIT_FREE);
+    EXPECT_EQ(+plane->status, UNIT_FREE);
     EXPECT_EQ(Points(0), 15);
-    EXPECT_EQ(gPlayerTable[0].missionsOrdered[AIR_STRIKE], 1);
+    EXPECT_EQ(+gPlayerTable[0].missionsOrdered[AIR_STRIKE], 1);
     EXPECT_EQ(gGameMode, uint32_t(MODE_AIR_MISSION_MENU));
     // Without a mission in preparation the flight is refused.
     EXPECT_FALSE(DoTheAirMission(5, 5, false));

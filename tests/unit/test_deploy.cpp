@@ -58,10 +58,10 @@ TEST_F(DeployTest, APlacedUnitLeavesTheListAndOnlyUnitsPlacedNowComeBack) {
     ASSERT_EQ(gPlaceSelection, 1);
 
     DeployClickHex(8, 8);  // outside the zone
-    EXPECT_EQ(tank->status, UNIT_WAITING);
+    EXPECT_EQ(+tank->status, UNIT_WAITING);
     DeployClickHex(3, 5);
-    EXPECT_EQ(tank->status, UNIT_ON_MAP);
-    EXPECT_EQ(tank->x, 3);
+    EXPECT_EQ(+tank->status, UNIT_ON_MAP);
+    EXPECT_EQ(+tank->x, 3);
     EXPECT_EQ(gPlaceCount, 1);
     EXPECT_EQ(gLastPlacedUnit, 1);
     EXPECT_EQ(tank->flags & (UNIT_MOVED | UNIT_FIRED), 0u);
@@ -70,11 +70,11 @@ TEST_F(DeployTest, APlacedUnitLeavesTheListAndOnlyUnitsPlacedNowComeBack) {
 
     // The unit that stood there before stays; the one placed now comes back to the list.
     DeployClickHex(6, 6);
-    EXPECT_EQ(veteran->status, UNIT_ON_MAP);
+    EXPECT_EQ(+veteran->status, UNIT_ON_MAP);
     DeployClickHex(3, 5);
-    EXPECT_EQ(tank->status, UNIT_WAITING);
+    EXPECT_EQ(+tank->status, UNIT_WAITING);
     EXPECT_EQ(gPlaceCount, 2);
-    EXPECT_EQ(infantry->status, UNIT_WAITING);
+    EXPECT_EQ(+infantry->status, UNIT_WAITING);
 }
 
 TEST_F(DeployTest, WithNoRowChosenAClickTakesBackAnyUnitPlacedNow) {
@@ -82,11 +82,11 @@ TEST_F(DeployTest, WithNoRowChosenAClickTakesBackAnyUnitPlacedNow) {
     BuildPlaceTable(0);
     ChooseRow(0);
     DeployClickHex(2, 5);
-    ASSERT_EQ(tank->status, UNIT_ON_MAP);
+    ASSERT_EQ(+tank->status, UNIT_ON_MAP);
     ASSERT_EQ(gPlaceCount, 0);
     ASSERT_EQ(gPlaceSelection, -1);
     DeployClickHex(2, 5);
-    EXPECT_EQ(tank->status, UNIT_WAITING);
+    EXPECT_EQ(+tank->status, UNIT_WAITING);
     EXPECT_EQ(gPlaceCount, 1);
     // In the editors' placement any unit of the player comes back.
     gGameMode = MODE_EDITOR_PLACE;
@@ -94,7 +94,7 @@ TEST_F(DeployTest, WithNoRowChosenAClickTakesBackAnyUnitPlacedNow) {
     MarkUnitsOnMoveMap();
     gPlaceSelection = -1;
     DeployClickHex(7, 7);
-    EXPECT_EQ(old->status, UNIT_WAITING);
+    EXPECT_EQ(+old->status, UNIT_WAITING);
 }
 
 TEST_F(DeployTest, TheOtherPlayersUnitsAreNeverTakenAndAnOccupiedHexTakesNoUnit) {
@@ -105,11 +105,11 @@ TEST_F(DeployTest, TheOtherPlayersUnitsAreNeverTakenAndAnOccupiedHexTakesNoUnit)
     BuildPlaceTable(0);
     ChooseRow(0);
     DeployClickHex(4, 5);
-    EXPECT_EQ(enemy->status, UNIT_ON_MAP);
-    EXPECT_EQ(tank->status, UNIT_WAITING);
+    EXPECT_EQ(+enemy->status, UNIT_ON_MAP);
+    EXPECT_EQ(+tank->status, UNIT_WAITING);
     DeployClickHex(-1, 5);
     DeployClickHex(4, 99);
-    EXPECT_EQ(tank->status, UNIT_WAITING);
+    EXPECT_EQ(+tank->status, UNIT_WAITING);
 }
 
 TEST_F(DeployTest, ThePurchaseButtonWorksInTheGameAndTheEditorsDeploymentOnly) {
@@ -120,7 +120,7 @@ TEST_F(DeployTest, ThePurchaseButtonWorksInTheGameAndTheEditorsDeploymentOnly) {
     for (const Case& c : {Case{MODE_DEPLOY, true}, Case{MODE_EDITOR_DEPLOY, true}, Case{MODE_EDITOR_PLACE, false}}) {
         gGameMode = c.mode;
         UpdateDeployListRows();
-        EXPECT_EQ((gDeployList[DEPLOY_PURCHASE].flags & HS_ENABLED) != 0, c.enabled) << c.mode;
+        EXPECT_EQ((gDeployList[DEPLOY_PURCHASE].flags & HS_ENABLED) != 0, +c.enabled) << c.mode;
     }
 }
 

@@ -73,24 +73,24 @@ struct Read {
 TEST(EquipmentText, EachFieldFillsItsPartOfTheRecord) {
     const Read r(Line(TankFields()));
     const EquipRecord& e = r[5];
-    EXPECT_EQ(r.read->highest, 5);
-    EXPECT_EQ(r.read->abandoned, 0);
-    EXPECT_EQ(e.nameIndex, 5);
-    EXPECT_EQ(r.read->names[5], "M1 Test");
-    EXPECT_EQ(e.nation, NATION_UNITED_STATES);
+    EXPECT_EQ(+r.read->highest, 5);
+    EXPECT_EQ(+r.read->abandoned, 0);
+    EXPECT_EQ(+e.nameIndex, 5);
+    EXPECT_EQ(+r.read->names[5], "M1 Test");
+    EXPECT_EQ(+e.nation, NATION_UNITED_STATES);
     EXPECT_STREQ(e.iconName, "us_tank");
-    EXPECT_EQ(e.unitClass, CLASS_TANK);
-    EXPECT_EQ(e.availableMonth, 3);
-    EXPECT_EQ(e.availableYear, 7);
+    EXPECT_EQ(+e.unitClass, CLASS_TANK);
+    EXPECT_EQ(+e.availableMonth, 3);
+    EXPECT_EQ(+e.availableYear, 7);
     const uint8_t expected[] = {e.value,      e.move,          e.spotting,   e.maxAmmo,         e.closeCombat,
                                 e.range,      e.softAttack,    e.hardAttack, e.airAttack,       e.airMission,
                                 e.heliAttack, e.groundDefense, e.airDefense, e.indirectDefense, e.targetType,
                                 e.profile,    e.experience};
     const uint8_t wanted[] = {44, 6, 2, 8, 5, 1, 10, 15, 0, 0, 3, 13, 9, 10, 1, 3, 0};
     EXPECT_EQ(std::memcmp(expected, wanted, sizeof wanted), 0);
-    EXPECT_EQ(e.fireSound, 1);
-    EXPECT_EQ(e.moveSound, 1);
-    EXPECT_EQ(e.flags, uint32_t(EQUIP_DEFINED));
+    EXPECT_EQ(+e.fireSound, 1);
+    EXPECT_EQ(+e.moveSound, 1);
+    EXPECT_EQ(+e.flags, uint32_t(EQUIP_DEFINED));
     EXPECT_STREQ(e.moveIconName, "us_tankm");
 }
 
@@ -128,7 +128,7 @@ TEST(EquipmentText, ValuesAreStoredAsTheTextRulesSay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Read r(TankLine(c.field, c.value));
-        EXPECT_EQ(r.read->abandoned, 0);
+        EXPECT_EQ(+r.read->abandoned, 0);
         EXPECT_TRUE(c.check(r[5]));
     }
     // Every flag field sets its own bit, and 0 clears it again over an earlier line.
@@ -154,7 +154,7 @@ TEST(EquipmentText, ValuesAreStoredAsTheTextRulesSay) {
     }
     // A name keeps its capitals and blanks; a control character in it becomes a blank.
     const Read named(TankLine(4, "Leopard 2A6\x01X"));
-    EXPECT_EQ(named.read->names[5], "Leopard 2A6 X");
+    EXPECT_EQ(+named.read->names[5], "Leopard 2A6 X");
 }
 
 TEST(EquipmentText, LinesThatCannotBeReadAreGivenUpAndTheNextIsRead) {
@@ -177,34 +177,34 @@ TEST(EquipmentText, LinesThatCannotBeReadAreGivenUpAndTheNextIsRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Read r(c.text);
-        EXPECT_EQ(r.read->highest, c.highest);
-        EXPECT_EQ(r.read->abandoned, 1);
-        EXPECT_EQ(r.read->firstAbandonedLine, 1u);
+        EXPECT_EQ(+r.read->highest, +c.highest);
+        EXPECT_EQ(+r.read->abandoned, 1);
+        EXPECT_EQ(+r.read->firstAbandonedLine, 1u);
         EXPECT_EQ(r[6].flags & EQUIP_DEFINED, c.nextRead ? uint32_t(EQUIP_DEFINED) : 0u);
         EXPECT_STREQ(r[6].moveIconName, c.nextRead ? "us_tankm" : "");
     }
     // A record given up after its number keeps what it read and counts for the highest number.
     const Read partial(TankLine(2, "xx"));
-    EXPECT_EQ(partial.read->highest, 5);
-    EXPECT_EQ(partial[5].flags, 0u);
-    EXPECT_EQ(partial[5].nation, 0);
+    EXPECT_EQ(+partial.read->highest, 5);
+    EXPECT_EQ(+partial[5].flags, 0u);
+    EXPECT_EQ(+partial[5].nation, 0);
 }
 
 TEST(EquipmentText, ALineCutAfterField21TakesItsLastFieldsFromTheNextLine) {
     const Read r(Line(FirstFields(30)) + TankLine(1, "6"));
     // Fields 31 to 44 are the first 14 of the next line: field 40 (fire sound) is its 10th.
-    EXPECT_EQ(r[5].fireSound, 8);
+    EXPECT_EQ(+r[5].fireSound, 8);
     EXPECT_STREQ(r[5].moveIconName, "10");
-    EXPECT_EQ(r.read->highest, 5);  // the rest of the next line is passed over, not read as a line
-    EXPECT_EQ(r[6].flags, 0u);
+    EXPECT_EQ(+r.read->highest, 5);  // the rest of the next line is passed over, not read as a line
+    EXPECT_EQ(+r[6].flags, 0u);
 }
 
 TEST(EquipmentText, AnEmptyFieldShiftsTheFieldsAfterIt) {
     std::vector<std::string> fields = TankFields();
     fields[7] = "";  // the move: two TABs in a row
     const Read shifted(Line(fields));
-    EXPECT_EQ(shifted[5].move, 2);          // the spotting range's value
-    EXPECT_EQ(shifted.read->abandoned, 1);  // the last field finds no text
+    EXPECT_EQ(+shifted[5].move, 2);          // the spotting range's value
+    EXPECT_EQ(+shifted.read->abandoned, 1);  // the last field finds no text
 }
 
 // ---- The import command -----------------------------------------------------------------------
@@ -269,7 +269,7 @@ TEST_F(EquipmentImportTest, AnImportThatReadsNothingChangesNothing) {
     EXPECT_FALSE(Import("hello world\r\n\r\n0\tus\r\n"));
     EXPECT_FALSE(ImportEquipmentTextFile(nullptr));
     EXPECT_EQ(gEquipCount, 4);
-    EXPECT_EQ(gEquipTable[3].value, 99);
+    EXPECT_EQ(+gEquipTable[3].value, 99);
     EXPECT_FALSE(fs::exists(root / "Import.eqp"));
 }
 
@@ -281,8 +281,8 @@ TEST_F(EquipmentImportTest, ASecondImportNeverCountsFewerTypes) {
     EXPECT_EQ(gEquipCount, 51);
     EXPECT_EQ(gEquipNameCount, 51);
     EXPECT_EQ(gCurrentEquipIndex, 5);
-    EXPECT_EQ(gEquipTable[50].flags, 0u);  // the table is rebuilt whole
-    EXPECT_EQ(gEquipTable[7].value, 44);
+    EXPECT_EQ(+gEquipTable[50].flags, 0u);  // the table is rebuilt whole
+    EXPECT_EQ(+gEquipTable[7].value, 44);
     EXPECT_STREQ(GetText(TEXT_EQUIP, 5), "Second");
     EXPECT_EQ(ReadFile("Import.eqp").size(), 2 + 51 * sizeof(EquipRecord));
 }

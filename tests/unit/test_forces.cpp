@@ -46,7 +46,7 @@ protected:
     }
     static std::vector<int16_t> Listed() {
         std::vector<int16_t> units;
-        for (int32_t i = 0; i < gForceCount; ++i) units.push_back(gForceList[i].unit);
+        for (int32_t i = 0; i < gForceCount; ++i) units.push_back(+gForceList[i].unit);
         return units;
     }
     // A unit of nominal strength 10 with an experience level, waiting for the battle.
@@ -96,10 +96,10 @@ TEST_F(ForcesTest, SortingAListReordersByKeyAndMarksEachClassFirstRow) {
     Waiting(0, 3, kArtillery, kOffMapX, kOffMapY);
     PlaceEntry list[4] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
     SortUnitListByClass(list, 4);
-    EXPECT_EQ(list[0].unit, 1);
-    EXPECT_EQ(list[1].unit, 3);
-    EXPECT_EQ(list[2].unit, 0);
-    EXPECT_EQ(list[3].unit, 2);
+    EXPECT_EQ(+list[0].unit, 1);
+    EXPECT_EQ(+list[1].unit, 3);
+    EXPECT_EQ(+list[2].unit, 0);
+    EXPECT_EQ(+list[3].unit, 2);
     EXPECT_EQ(gClassFirstRow[CLASS_TANK], 0);
     EXPECT_EQ(gClassFirstRow[CLASS_ARTILLERY], 1);
     EXPECT_EQ(gClassFirstRow[CLASS_INFANTRY], 2);
@@ -119,14 +119,14 @@ TEST_F(ForcesTest, StrengthIsBoughtUpToNominalPlusLevelAndSoldBackToNominalAtOne
     EXPECT_TRUE(BuyStrengthPoint());
     EXPECT_TRUE(BuyStrengthPoint());
     EXPECT_FALSE(BuyStrengthPoint());  // 12 = nominal 10 + level 2
-    EXPECT_EQ(tank->strength, 12);
-    EXPECT_EQ(tank->maxStrength, 12);
+    EXPECT_EQ(+tank->strength, 12);
+    EXPECT_EQ(+tank->maxStrength, 12);
     EXPECT_EQ(gPrestige[0], 1000 - 2 * price);
-    EXPECT_EQ(gEditUnit.strength, 12);  // the panel follows
+    EXPECT_EQ(+gEditUnit.strength, 12);  // the panel follows
     EXPECT_TRUE(SellStrengthPoint());
     EXPECT_TRUE(SellStrengthPoint());
     EXPECT_FALSE(SellStrengthPoint());  // not below the nominal strength
-    EXPECT_EQ(tank->strength, 10);
+    EXPECT_EQ(+tank->strength, 10);
     EXPECT_EQ(gPrestige[0], 1000);
 }
 
@@ -140,7 +140,7 @@ TEST_F(ForcesTest, StrengthCannotBeBoughtWithoutThePrestigeOrOutsideTheReviewOrF
     gPrestige[0] = 39;
     EXPECT_FALSE(BuyStrengthPoint());
     EXPECT_EQ(gPrestige[0], 39);
-    EXPECT_EQ(tank->strength, 10);
+    EXPECT_EQ(+tank->strength, 10);
     gPrestige[0] = 1000;
     tank->flags |= UNIT_AWARDED;
     EXPECT_FALSE(BuyStrengthPoint());
@@ -155,7 +155,7 @@ TEST_F(ForcesTest, PointsAreFreeWithTheThriftyLeader) {
     BuildForcesUnitList();
     ChooseForceUnit(0);
     EXPECT_TRUE(BuyStrengthPoint());
-    EXPECT_EQ(tank->strength, 11);
+    EXPECT_EQ(+tank->strength, 11);
     EXPECT_EQ(gPrestige[0], 0);
 }
 
@@ -176,7 +176,7 @@ TEST_F(ForcesTest, DisbandingRefundsOnlyInTheReviewAndNotForAnAward) {
         BuildForcesUnitList();
         ChooseForceUnit(0);
         EXPECT_TRUE(DisbandChosenUnit());
-        EXPECT_EQ(tank->status, UNIT_FREE);
+        EXPECT_EQ(+tank->status, UNIT_FREE);
         EXPECT_EQ(gPrestige[0], c.refunded ? 100 + worth : 100) << c.review << c.awarded;
         EXPECT_EQ(Listed(), (std::vector<int16_t>{1}));
         EXPECT_EQ(gSelectedListUnit, -1);
@@ -196,7 +196,7 @@ TEST_F(ForcesTest, AtMostFourAbilityIconsShow) {
     for (int16_t i = FORCES_FIRST_ABILITY; i < FORCES_FIRST_ABILITY + 4; ++i)
         if (gForcesHotspots[i].flags & HS_SHOWN) ++shown;
     EXPECT_EQ(shown, 4);
-    EXPECT_EQ(gForcesHotspots[FORCES_FIRST_ABILITY].art, 121);
+    EXPECT_EQ(+gForcesHotspots[FORCES_FIRST_ABILITY].art, 121);
     EXPECT_EQ(gForcesHotspots[FORCES_FIRST_ABILITY + 3].art, 128);  // bits 13 and 16 are left out
     ChooseForceUnit(-1);
     for (int16_t i = FORCES_FIRST_ABILITY; i < FORCES_FIRST_ABILITY + 4; ++i)

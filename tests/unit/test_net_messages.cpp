@@ -151,8 +151,12 @@ TEST_F(NetMessagesBattleTest, UnitsSlotsAndHexesFromAPeerAreChecked) {
         attack.defenderPlayer = real->player;
         attack.defender = uint16_t(real->index);
         EXPECT_FALSE(PlayAttackUnit(sizeof attack, reinterpret_cast<uint8_t*>(&attack), true));
-        std::swap(attack.attackerPlayer, attack.defenderPlayer);
-        std::swap(attack.attacker, attack.defender);
+        const auto attackerPlayer = attack.attackerPlayer;
+        attack.attackerPlayer = attack.defenderPlayer;
+        attack.defenderPlayer = attackerPlayer;
+        const uint16_t attacker = attack.attacker;
+        attack.attacker = attack.defender;
+        attack.defender = attacker;
         EXPECT_FALSE(PlayAttackUnit(sizeof attack, reinterpret_cast<uint8_t*>(&attack), true));
         UnitRefPayload ref{p, u.row};
         EXPECT_FALSE(PlayEmbark(sizeof ref, reinterpret_cast<uint8_t*>(&ref), true));
@@ -278,8 +282,8 @@ TEST_F(NetMessagesBattleTest, StartLoadsTheNamedScenarioAndTakesThePlayerTable) 
     ASSERT_TRUE(PlayStartMsg(uint32_t(message.size()), message.data(), false));
     EXPECT_EQ(gTurn, 1);
     EXPECT_EQ(std::memcmp(&gPlayerTable[2], &players[2], sizeof players[2]), 0);
-    EXPECT_EQ(gPlayerTable[0].side, 0);
-    EXPECT_EQ(gPlayerTable[1].side, 1);
+    EXPECT_EQ(+gPlayerTable[0].side, 0);
+    EXPECT_EQ(+gPlayerTable[1].side, 1);
 }
 
 // Senders send nothing outside a network game; in one, each field stands where the appliers
@@ -319,7 +323,7 @@ protected:
         peer_ = NetCreate(conn.data(), result);
         NetSessionDesc found;
         peer_->ListSessions(kKelvornAppGuid, 20, TakeFirst, &found);
-        ASSERT_EQ(peer_->Join(found.instance, kKelvornAppGuid), NetResult::Ok);
+        ASSERT_EQ(+peer_->Join(found.instance, kKelvornAppGuid), NetResult::Ok);
         ASSERT_EQ(peer_->CreatePlayer("peer", peerId_), NetResult::Ok);
         for (int i = 0; i < 20; ++i) PumpNetworkMessages();
         gNetworkGame = 1;
@@ -386,7 +390,7 @@ TEST_F(NetSendersTest, NothingIsSentOutsideANetworkGame) {
     MessageGoodTrigger(1, 1, a, true);
     MessageIncCounter(0, 0);
     EXPECT_EQ(gMessageIndex, 0u);
-    for (const CachedMessage& e : gSendCache) EXPECT_EQ(e.used, 0u);
+    for (const CachedMessage& e : gSendCache) EXPECT_EQ(+e.used, 0u);
 }
 
 TEST_F(NetSendersTest, ThePayloadsCarryTheirFieldsAndTheDice) {
@@ -401,7 +405,7 @@ TEST_F(NetSendersTest, ThePayloadsCarryTheirFieldsAndTheDice) {
     EXPECT_EQ(p[0], 1);
     EXPECT_EQ(p[1] | p[2] << 8, 7);
     EXPECT_EQ(p[3], 2);
-    EXPECT_EQ(p[4] | p[5] << 8, b->index);
+    EXPECT_EQ(p[4] | p[5] << 8, +b->index);
     EXPECT_EQ(p[6] | p[7] << 8, 1000);
     EXPECT_EQ(p[404] | p[405] << 8, 1199);
     EXPECT_EQ(p[406] | p[407] << 8, 2);
@@ -467,11 +471,11 @@ TEST_F(NetSendersTest, SlotButtonsKeepTheirBounds) {
          {Case{500, true, 0}, Case{0, false, 500}, Case{10, false, 0}, Case{490, true, 500}, Case{100, true, 110}}) {
         gPrestigeModifiers[1] = c.from;
         c.raise ? RaisePrestigeModifier(1) : LowerPrestigeModifier(1);
-        EXPECT_EQ(gPrestigeModifiers[1], c.to);
+        EXPECT_EQ(gPrestigeModifiers[1], +c.to);
         const std::vector<uint8_t> p = Last(SET_PRESTIGE_MOD);
         ASSERT_EQ(p.size(), 5u);
         EXPECT_EQ(p[0], 1);
-        EXPECT_EQ(int32_t(p[1] | p[2] << 8), c.to);
+        EXPECT_EQ(int32_t(p[1] | p[2] << 8), +c.to);
     }
     gPrestigeModifiers[1] = 100;
     gTimeLimit = 59;

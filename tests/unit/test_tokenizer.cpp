@@ -98,8 +98,8 @@ TEST(Tokenizer, WordsStartAtALetterOrDigitAndStopAtTheirSeparators) {
         const std::vector<Token> tokens = AllTokens(c.text, c.lower, c.delimiter);
         ASSERT_EQ(tokens.size(), c.expected.size());
         for (size_t i = 0; i < tokens.size(); ++i) {
-            EXPECT_EQ(tokens[i].text, c.expected[i].text) << i;
-            EXPECT_EQ(tokens[i].endOfLine, c.expected[i].endOfLine) << i;
+            EXPECT_EQ(+tokens[i].text, +c.expected[i].text) << i;
+            EXPECT_EQ(+tokens[i].endOfLine, +c.expected[i].endOfLine) << i;
         }
     }
 }
@@ -125,8 +125,8 @@ TEST(Tokenizer, NumbersAreTheLeadingDigitsHeldToTheirRange) {
         SCOPED_TRACE(c.text);
         ParseText parse(c.text);
         int32_t value = -1;
-        EXPECT_EQ(ReadIntToken(&value, ' '), c.read);
-        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(ReadIntToken(&value, ' '), +c.read);
+        EXPECT_EQ(value, +c.value);
     }
 }
 
@@ -158,7 +158,7 @@ TEST(Tokenizer, SkipToNextLineTakesCrLfAndLfLineEnds) {
         SCOPED_TRACE(c.what);
         ParseText parse(c.text);
         ASSERT_NE(ReadToken(false, ' '), nullptr);
-        EXPECT_EQ(SkipToNextLine(), c.skipped);
+        EXPECT_EQ(SkipToNextLine(), +c.skipped);
         EXPECT_LE(gParseCursor, parse.end());
         const char* token = ReadToken(false, ' ');
         if (c.next) {
@@ -205,12 +205,12 @@ TEST_F(PlayersImportTest, KeywordsSetTheCurrentPlayersSide) {
     ASSERT_TRUE(
         Import("player 1\r\nprestige_bucket 0.100 1.118\r\nPLAYER 2\r\nprestige_start 300\r\n"
                "replacement 260\r\n"));
-    EXPECT_EQ(Side(1).prestigeTable[0], 100);
-    EXPECT_EQ(Side(1).prestigeTable[1], 118);
-    EXPECT_EQ(Side(2).prestigeTable[0], 300);
-    EXPECT_EQ(Side(2).airTransports, 4);  // the low 8 bits of 260
+    EXPECT_EQ(+Side(1).prestigeTable[0], 100);
+    EXPECT_EQ(+Side(1).prestigeTable[1], 118);
+    EXPECT_EQ(+Side(2).prestigeTable[0], 300);
+    EXPECT_EQ(+Side(2).airTransports, 4);  // the low 8 bits of 260
     EXPECT_EQ(gCurrentPlayer, 2);
-    EXPECT_EQ(Side(0).prestigeTable[0], 0);
+    EXPECT_EQ(+Side(0).prestigeTable[0], 0);
 }
 
 TEST_F(PlayersImportTest, BadValuesAndShortLinesChangeNothingElse) {
@@ -222,9 +222,9 @@ TEST_F(PlayersImportTest, BadValuesAndShortLinesChangeNothingElse) {
                "player 1\n"
                "bogus 12\n"
                "prestige_start 55"));
-    EXPECT_EQ(Side(3).prestigeTable[2], 9);
-    EXPECT_EQ(Side(3).prestigeTable[0], 0);
-    EXPECT_EQ(Side(1).prestigeTable[0], 55);
+    EXPECT_EQ(+Side(3).prestigeTable[2], 9);
+    EXPECT_EQ(+Side(3).prestigeTable[0], 0);
+    EXPECT_EQ(+Side(1).prestigeTable[0], 55);
     EXPECT_EQ(gCurrentPlayer, 1);
 }
 
