@@ -76,7 +76,7 @@ TEST(EquipmentText, EachFieldFillsItsPartOfTheRecord) {
     EXPECT_EQ(+r.read->highest, 5);
     EXPECT_EQ(+r.read->abandoned, 0);
     EXPECT_EQ(+e.nameIndex, 5);
-    EXPECT_EQ(+r.read->names[5], "M1 Test");
+    EXPECT_EQ(r.read->names[5], "M1 Test");
     EXPECT_EQ(+e.nation, NATION_UNITED_STATES);
     EXPECT_STREQ(e.iconName, "us_tank");
     EXPECT_EQ(+e.unitClass, CLASS_TANK);
@@ -154,7 +154,7 @@ TEST(EquipmentText, ValuesAreStoredAsTheTextRulesSay) {
     }
     // A name keeps its capitals and blanks; a control character in it becomes a blank.
     const Read named(TankLine(4, "Leopard 2A6\x01X"));
-    EXPECT_EQ(+named.read->names[5], "Leopard 2A6 X");
+    EXPECT_EQ(named.read->names[5], "Leopard 2A6 X");
 }
 
 TEST(EquipmentText, LinesThatCannotBeReadAreGivenUpAndTheNextIsRead) {

@@ -323,7 +323,7 @@ protected:
         peer_ = NetCreate(conn.data(), result);
         NetSessionDesc found;
         peer_->ListSessions(kKelvornAppGuid, 20, TakeFirst, &found);
-        ASSERT_EQ(+peer_->Join(found.instance, kKelvornAppGuid), NetResult::Ok);
+        ASSERT_EQ(peer_->Join(found.instance, kKelvornAppGuid), NetResult::Ok);
         ASSERT_EQ(peer_->CreatePlayer("peer", peerId_), NetResult::Ok);
         for (int i = 0; i < 20; ++i) PumpNetworkMessages();
         gNetworkGame = 1;

@@ -98,7 +98,7 @@ TEST(Tokenizer, WordsStartAtALetterOrDigitAndStopAtTheirSeparators) {
         const std::vector<Token> tokens = AllTokens(c.text, c.lower, c.delimiter);
         ASSERT_EQ(tokens.size(), c.expected.size());
         for (size_t i = 0; i < tokens.size(); ++i) {
-            EXPECT_EQ(+tokens[i].text, +c.expected[i].text) << i;
+            EXPECT_EQ(tokens[i].text, c.expected[i].text) << i;
             EXPECT_EQ(+tokens[i].endOfLine, +c.expected[i].endOfLine) << i;
         }
     }
