@@ -47,3 +47,40 @@ protected:
         gPlayerTable[player].posture = posture;
     }
 };
+
+// Equipment of the classes the computer buys and the air missions fly, beyond the combat set.
+enum AiTestEquip : uint16_t {
+    EQ_ANTITANK = 7,
+    EQ_AIR_DEFENSE = 8,
+    EQ_STRIKE_PLANE = 9,
+    EQ_AI_TYPES = 10,
+};
+
+class AiBuyTest : public AiTest {
+protected:
+    void SetUp() override {
+        AiTest::SetUp();
+        AddType(EQ_ANTITANK, CLASS_ANTITANK, TARGET_SOFT, 3, 9, 5, 1);
+        AddType(EQ_AIR_DEFENSE, CLASS_AIR_DEFENSE, TARGET_SOFT, 3, 3, 4, 3);
+        AddType(EQ_STRIKE_PLANE, CLASS_TAC_BOMBER, TARGET_AIR, 12, 12, 8, 1);
+        gEquipTable[EQ_STRIKE_PLANE].medium = 1;
+        gEquipTable[EQ_STRIKE_PLANE].moveMode = MOVE_AIR;
+        gEquipTable[EQ_STRIKE_PLANE].move = 20;
+        gEquipTable[EQ_STRIKE_PLANE].airMission = 0x7F;
+        gEquipCount = EQ_AI_TYPES;
+    }
+    // An objective of the player's own supply hex.
+    static AiObjective& AddSupplyObjective(int32_t x, int32_t y, int32_t player, uint8_t wanted, const uint8_t* wants) {
+        Own(x, y, player, HEXDATA_SUPPLY);
+        AiObjective& o = gAiObjectives[gAiObjectiveCount++];
+        o = AiObjective{};
+        o.x = static_cast<uint16_t>(x);
+        o.y = static_cast<uint16_t>(y);
+        o.supplyHex = 1;
+        o.kind = 2;
+        o.wanted = wanted;
+        o.wants = wants;
+        o.nearestEnemy = 255;
+        return o;
+    }
+};
