@@ -2,6 +2,7 @@
 // orders recon, strike and patrol missions against the points left, and launches one.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "Airpower.h"
 #include "Calendar.h"
@@ -196,13 +197,14 @@ void ChangeOrderedMissions(int row, bool plus) {
     const int32_t player = MenuPlayer();
     if (player < 0) return;
     const uint8_t type = kRowType[row];
-    uint16_t& ordered = gPlayerTable[player].missionsOrdered[type];
+    // (The player record is packed: its fields are read and written by value.)
+    const uint16_t ordered = gPlayerTable[player].missionsOrdered[type];
     if (plus) {
         if (!(gAirMissionMenuList[row].flags & HS_ENABLED) || gMissionPointsLeft < gAirMissionCost[type]) return;
-        ++ordered;
+        gPlayerTable[player].missionsOrdered[type] = static_cast<uint16_t>(ordered + 1);
     } else {
         if (ordered == 0) return;
-        --ordered;
+        gPlayerTable[player].missionsOrdered[type] = static_cast<uint16_t>(ordered - 1);
     }
     AfterOrderChange(row, false);
 }
@@ -211,15 +213,14 @@ void LaunchSelectedMission() {
     const int32_t player = MenuPlayer();
     if (gSelectedMissionButton >= kMenuRows || player < 0) return;
     const uint8_t type = kRowType[gSelectedMissionButton];
-    uint16_t& ordered = gPlayerTable[player].missionsOrdered[type];
-    if (ordered == 0) ordered = 1;
+    if (gPlayerTable[player].missionsOrdered[type] == 0) gPlayerTable[player].missionsOrdered[type] = 1;
     LaunchAirMission(player, type, nullptr, false);
 }
 
 void ClearOrderedMissions() {
     const int32_t player = MenuPlayer();
     if (player < 0) return;
-    for (uint16_t& ordered : gPlayerTable[player].missionsOrdered) ordered = 0;
+    std::memset(gPlayerTable[player].missionsOrdered, 0, sizeof gPlayerTable[player].missionsOrdered);
     AfterOrderChange(gSelectedMissionButton < kMenuRows ? gSelectedMissionButton : 0, true);
 }
 

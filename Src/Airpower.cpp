@@ -3,6 +3,7 @@
 #include "Airpower.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Attack.h"
 #include "CombatSlot.h"
@@ -650,8 +651,8 @@ bool DoTheAirMission(int32_t x, int32_t y, bool fromMessage) {
         gRollReplay = 0;
     }
     SpendAirMissionPoints(player, type);
-    uint16_t& ordered = gPlayerTable[player].missionsOrdered[type];
-    if (ordered > 0) --ordered;
+    // (The records are packed: their fields are read and written by value.)
+    if (gPlayerTable[player].missionsOrdered[type] > 0) --gPlayerTable[player].missionsOrdered[type];
     uint32_t returnMode = MODE_BATTLE_MAP;
     if (type != AIR_LANDING && type != AIR_DROP && GetReservedMissionPoints(player) > 0) {
         returnMode = MODE_AIR_MISSION_MENU;
@@ -702,7 +703,7 @@ bool DoTheAirMission(int32_t x, int32_t y, bool fromMessage) {
 void ResetAirMissionTallies() {
     for (PlayerRecord& record : gPlayerTable) {
         record.missionPointsSpent = 0;
-        for (uint16_t& loss : record.missionLosses) loss = 0;
+        std::memset(record.missionLosses, 0, sizeof record.missionLosses);
     }
 }
 
@@ -721,18 +722,19 @@ void RollAirMissionPoints() {
 
 void SpendAirMissionPoints(int32_t player, int32_t type) {
     if (player < 0 || player >= kPlayers || type < 0 || type >= kAirMissionTypes) return;
-    uint16_t& points = gScenarioHeader.sides[player].currentAirPoints;
+    const int32_t points = gScenarioHeader.sides[player].currentAirPoints;
     const int32_t cost = std::min<int32_t>(gAirMissionCost[type], points);
-    points = static_cast<uint16_t>(points - cost);
-    uint16_t& spent = gPlayerTable[player].missionPointsSpent;
-    spent = static_cast<uint16_t>(std::min<int32_t>(spent + cost, 0xFFFF));
+    gScenarioHeader.sides[player].currentAirPoints = static_cast<uint16_t>(points - cost);
+    const int32_t spent = gPlayerTable[player].missionPointsSpent;
+    gPlayerTable[player].missionPointsSpent = static_cast<uint16_t>(std::min<int32_t>(spent + cost, 0xFFFF));
     DebugPrint("Player %d Use Air Mission Points = %d cost = %d \n", player, points, cost);
 }
 
 void AddAirMissionLosses(UnitRecord* unit, int32_t points) {
     if (!IsMissionAircraft(unit) || points <= 0 || unit->player >= kPlayers) return;
-    uint16_t& tally = gPlayerTable[unit->player].missionLosses[unit->airMission];
-    tally = static_cast<uint16_t>(std::min<int32_t>(tally + points, 0xFFFF));
+    const int32_t tally = gPlayerTable[unit->player].missionLosses[unit->airMission];
+    gPlayerTable[unit->player].missionLosses[unit->airMission] =
+        static_cast<uint16_t>(std::min<int32_t>(tally + points, 0xFFFF));
 }
 
 void RefundAirMissionPoints(int32_t player) {

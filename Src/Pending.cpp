@@ -9,28 +9,12 @@
 #include "Hotspot.h"
 #include "Unit.h"
 
-// The computer's purchases and air missions.
-void PlaceAiReserves(int32_t) {}
-void BuyAiUnits(int32_t) {}
-void DoAiReconMissions(int32_t) {}
-void DoAiAirDefenseStrikes(int32_t) {}
-void DoAiArmorStrikes(int32_t) {}
-void DoAiFinishingStrikes(int32_t) {}
 
-
-uint8_t gChatBoxOpen = 0;
 uint8_t gAnimating = 0;
-void RefreshChatBox() {}
-uint8_t gChatReopen = 0;
-void ToggleChatBox() {}
-void RunChatEntry() {}
 uint8_t gDeployZoneOpen = 0;
 uint8_t gLaunchedByLobby = 0;
-void AddChatLine(const char*, int32_t, bool) {}
 
-uint8_t gChatNewLine = 0;
 
-void InitChatSurface() {}
 
 
 uint8_t gOverlayMode = 0;

@@ -28,33 +28,17 @@
 // Players and turns: the turn sequence is in Phase.h; the computer's turn in AiTurn.h.
 #include "AiTurn.h"
 // What the computer's turn calls of its purchases and air missions.
-void PlaceAiReserves(int32_t player);
-void BuyAiUnits(int32_t player);
-void DoAiReconMissions(int32_t player);
-void DoAiAirDefenseStrikes(int32_t player);
-void DoAiArmorStrikes(int32_t player);
-void DoAiFinishingStrikes(int32_t player);
-
+#include "AiAirMissions.h"
+#include "AiPurchase.h"
 
 // The main map screen and its bars, and what they call of areas not built yet.
 #include "MapClick.h"
 #include "Mainmenu.h"
 struct UnitRecord;
-extern uint8_t gChatBoxOpen;
+#include "ChatBox.h"
 extern uint8_t gAnimating;
-void RefreshChatBox();
-extern uint8_t gChatReopen;
-void ToggleChatBox();
-void RunChatEntry();
 extern uint8_t gDeployZoneOpen;
 extern uint8_t gLaunchedByLobby;
-void AddChatLine(const char* text, int32_t slot, bool fromMessage);
-
-// Screens drawn by the frame dispatcher, and what they share.
-extern uint8_t gChatNewLine;
-
-// The chat surface.
-void InitChatSurface();
 
 // The start screens, the scenario list, the briefing and the end screen, for the shell's callers.
 #include "Briefing.h"
