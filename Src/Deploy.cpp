@@ -197,8 +197,9 @@ void DeployRowsDown() {
 
 const char* LeaderTraits(const UnitRecord* unit, char* out, size_t size) {
     out[0] = '\0';
-    if (!unit || unit->leaderSlot == 0 || unit->leaderSlot > kLeaderSlots || unit->player >= kPlayers) return out;
-    const LeaderRecord& leader = gLeaderTable[unit->player][unit->leaderSlot - 1];
+    const LeaderRecord* found = UnitLeader(unit);
+    if (!found) return out;
+    const LeaderRecord& leader = *found;
     const char* a = leader.classPower ? GetText(TEXT_GUI, 269 + leader.classPower) : nullptr;
     const char* b = leader.power && leader.power != leader.classPower ? GetText(TEXT_GUI, 269 + leader.power) : nullptr;
     if (a && b)

@@ -212,9 +212,9 @@ bool IsReviewPurchaseFree(const UnitRecord* unit) {
 }
 
 int32_t LeaderTraitOf(const UnitRecord* unit, bool second) {
-    if (!unit || unit->leaderSlot == 0 || unit->leaderSlot > kLeaderSlots || unit->player >= kPlayers) return -1;
-    const LeaderRecord& leader = gLeaderTable[unit->player][unit->leaderSlot - 1];
-    return second ? leader.power : leader.classPower;
+    const LeaderRecord* leader = UnitLeader(unit);
+    if (!leader) return -1;
+    return second ? leader->power : leader->classPower;
 }
 
 void ClampScroll() {

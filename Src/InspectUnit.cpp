@@ -2,7 +2,6 @@
 // awards and what it has destroyed.
 #include "InspectUnit.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "Campaign.h"
@@ -28,7 +27,6 @@ constexpr int32_t kPanelX = 231;
 constexpr int32_t kPanelY = 46;
 constexpr int32_t kFlagCentreX = 291;
 constexpr int32_t kFlagTop = 95;
-constexpr int32_t kTooltipY = 60;
 constexpr int16_t kCounterX[4] = {268, 336, 404, 472};
 constexpr int16_t kCounterY[2] = {393, 433};
 
@@ -74,14 +72,6 @@ HotspotRecord gInspectList[kInspectRecords + 1] = {
 
 namespace {
 
-const LeaderRecord* InspectLeader(const UnitRecord* unit) {
-    if (!unit || unit->leaderSlot == 0 || unit->leaderSlot > kLeaderSlots || unit->player >= kPlayers) return nullptr;
-    return &gLeaderTable[unit->player][unit->leaderSlot - 1];
-}
-
-int32_t PanelWidth() {
-    return gAirSetShapes.count > 0 ? static_cast<int32_t>(gAirSetShapes.frames[0].width) : 340;
-}
 
 const ShapeFrame* FlagFrame(const UnitRecord* unit) {
     if (!unit || unit->nation == 0) return nullptr;
@@ -102,7 +92,7 @@ void SetupUnitRecords(const UnitRecord* unit) {
         flag.y1 = flag.y2 = kFlagTop;
     }
     flag.text = unit->nation ? static_cast<int16_t>(unit->nation - 1) : -1;
-    const LeaderRecord* leader = InspectLeader(unit);
+    const LeaderRecord* leader = UnitLeader(unit);
     gInspectList[INSPECT_LEADER].text = leader ? static_cast<int16_t>(269 + leader->power) : -1;
     gInspectList[INSPECT_ATTACHMENT_1].text = unit->attachment1 ? static_cast<int16_t>(94 + unit->attachment1) : -1;
     gInspectList[INSPECT_ATTACHMENT_2].text = unit->attachment2 ? static_cast<int16_t>(94 + unit->attachment2) : -1;
@@ -146,14 +136,6 @@ void DrawKillCounters(const UnitRecord* unit) {
     }
 }
 
-void ShowInspectTooltip(const char* text) {
-    if (!text || !*text) {
-        HideTooltip();
-        return;
-    }
-    const int32_t x = kPanelX + PanelWidth() / 2 - GetTextWidth(text) / 2;
-    ShowTooltip(static_cast<int16_t>(x), kTooltipY, 0, "%s", text);
-}
 
 bool IsUnitButtonPart(int16_t index) {
     return index >= INSPECT_GRADE && index <= INSPECT_UNIT_BUTTON;
@@ -266,22 +248,5 @@ void InspectScreenHover() {
         HideTooltip();
         return;
     }
-    if (active == INSPECT_GRADE) {
-        ShowInspectTooltip(GetText(TEXT_GUI, 580 + GetUnitExperienceGrade(unit)));
-        return;
-    }
-    const LeaderRecord* leader = InspectLeader(unit);
-    if (active == INSPECT_LEADER && leader) {
-        const char* first = GetText(TEXT_GUI, 269 + leader->power);
-        const char* second = leader->classPower ? GetText(TEXT_GUI, 269 + leader->classPower) : nullptr;
-        char text[127];
-        if (first && second && leader->classPower != leader->power) {
-            std::snprintf(text, sizeof text, "%s/%s", first, second);
-        } else {
-            std::snprintf(text, sizeof text, "%s", first ? first : second ? second : "");
-        }
-        ShowInspectTooltip(text);
-        return;
-    }
-    ShowInspectTooltip(GetText(TEXT_GUI, record.text));
+    ShowUnitPanelTooltip(kPanelX, record, unit, active == INSPECT_GRADE, active == INSPECT_LEADER);
 }

@@ -33,11 +33,6 @@ bool IsValidPlayer(int32_t player) {
     return player >= 0 && player < kPlayers;
 }
 
-const LeaderRecord* UnitLeader(const UnitRecord* unit) {
-    if (!unit || unit->leaderSlot == 0 || unit->leaderSlot > kLeaderSlots || unit->player >= kPlayers) return nullptr;
-    return &gLeaderTable[unit->player][unit->leaderSlot - 1];
-}
-
 bool IsAirClass(uint8_t c) {
     return c >= CLASS_FIGHTER && c <= CLASS_AIRTRANS;
 }
@@ -90,6 +85,11 @@ void AnnounceLeader(const UnitRecord* unit) {
 }
 
 }  // namespace
+
+const LeaderRecord* UnitLeader(const UnitRecord* unit) {
+    if (!unit || unit->leaderSlot == 0 || unit->leaderSlot > kLeaderSlots || unit->player >= kPlayers) return nullptr;
+    return &gLeaderTable[unit->player][unit->leaderSlot - 1];
+}
 
 bool UnitHasLeaderPower(const UnitRecord* unit, int32_t power) {
     const LeaderRecord* leader = UnitLeader(unit);

@@ -29,6 +29,9 @@ struct LeaderRecord {
     uint8_t power;        // the drawn power, or a forced one
     uint8_t classPower;   // 1-8
 };
+
+// The unit's leader, or null when it has none (or its slot is out of range).
+const LeaderRecord* UnitLeader(const UnitRecord* unit);
 #pragma pack(pop)
 static_assert(sizeof(LeaderRecord) == 12, "the leader record is a 12-byte saved-game record");
 

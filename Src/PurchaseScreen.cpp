@@ -665,9 +665,7 @@ void ShowAreaTip(int16_t b) {
             const char* grade = GetText(TEXT_GUI, kFirstGradeName + GetUnitExperienceGrade(unit));
             std::snprintf(text, sizeof text, "%s", grade ? grade : "");
         } else if (kind == 1) {
-            const LeaderRecord* leader = unit->leaderSlot && unit->leaderSlot <= kLeaderSlots && unit->player < kPlayers
-                                             ? &gLeaderTable[unit->player][unit->leaderSlot - 1]
-                                             : nullptr;
+            const LeaderRecord* leader = UnitLeader(unit);
             if (!leader) return ShowTopTip(nullptr);
             const char* first = GetText(TEXT_GUI, kFirstTraitText + leader->power);
             const char* second = leader->classPower ? GetText(TEXT_GUI, kFirstTraitText + leader->classPower) : nullptr;

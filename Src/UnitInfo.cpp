@@ -154,14 +154,6 @@ HotspotRecord gUnitInfoList[kUnitInfoRecords + 1] = {
 
 namespace {
 
-const LeaderRecord* InfoLeader(const UnitRecord* unit) {
-    if (!unit || unit->leaderSlot == 0 || unit->leaderSlot > kLeaderSlots || unit->player >= kPlayers) return nullptr;
-    return &gLeaderTable[unit->player][unit->leaderSlot - 1];
-}
-
-int32_t PanelWidth() {
-    return gAirSetShapes.count > 0 ? static_cast<int32_t>(gAirSetShapes.frames[0].width) : 340;
-}
 
 // The saved screen (the map with the panel over it) put back under a rectangle, inclusive.
 void RepaintFromSavedScreen(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -232,7 +224,7 @@ void SetupAbilityIcons(const UnitRecord* unit) {
 }
 
 void SetupIconRecords(const UnitRecord* unit) {
-    const LeaderRecord* leader = InfoLeader(unit);
+    const LeaderRecord* leader = UnitLeader(unit);
     gUnitInfoList[INFO_LEADER].text = leader ? static_cast<int16_t>(269 + leader->power) : 193;
     const uint8_t attachments[2] = {unit->attachment1, unit->attachment2};
     for (int i = 0; i < 2; ++i) {
@@ -386,14 +378,6 @@ void DrawInfoFlag(const UnitRecord* unit) {
     DrawShape(&gBackDesc, &gFlagShapes, frame, gUnitInfoList[INFO_FLAG].x1, gUnitInfoList[INFO_FLAG].y1);
 }
 
-void ShowInfoTooltip(const char* text) {
-    if (!text || !*text) {
-        HideTooltip();
-        return;
-    }
-    const int32_t x = kUnitInfoPanelX + PanelWidth() / 2 - GetTextWidth(text) / 2;
-    ShowTooltip(static_cast<int16_t>(x), kTooltipY, 0, "%s", text);
-}
 
 // The look of a record under the mouse, put on or taken off.
 void SetHoverLook(int16_t index, bool on) {
@@ -435,24 +419,7 @@ void ShowRecordTooltip(int16_t index) {
         HideTooltip();
         return;
     }
-    if (index == INFO_GRADE) {
-        ShowInfoTooltip(GetText(TEXT_GUI, 580 + GetUnitExperienceGrade(unit)));
-        return;
-    }
-    const LeaderRecord* leader = InfoLeader(unit);
-    if (index == INFO_LEADER && leader) {
-        const char* first = GetText(TEXT_GUI, 269 + leader->power);
-        const char* second = leader->classPower ? GetText(TEXT_GUI, 269 + leader->classPower) : nullptr;
-        char text[127];
-        if (first && second && leader->classPower != leader->power) {
-            std::snprintf(text, sizeof text, "%s/%s", first, second);
-        } else {
-            std::snprintf(text, sizeof text, "%s", first ? first : second ? second : "");
-        }
-        ShowInfoTooltip(text);
-        return;
-    }
-    ShowInfoTooltip(GetText(TEXT_GUI, record.text));
+    ShowUnitPanelTooltip(kUnitInfoPanelX, record, unit, index == INFO_GRADE, index == INFO_LEADER);
 }
 
 // The name being typed, over the name line, with a caret that blinks four times a second.
@@ -652,4 +619,37 @@ void ResetUnitInfoState() {
     gNewEquipmentNotice = 0;
     gRenameFromMain = 0;
     gAirLayer = 0;
+}
+
+// Panels that stand over the screen at panelX, as wide as the air set's panel art.
+void ShowPanelTooltip(int32_t panelX, const char* text) {
+    if (!text || !*text) {
+        HideTooltip();
+        return;
+    }
+    const int32_t width = gAirSetShapes.count > 0 ? static_cast<int32_t>(gAirSetShapes.frames[0].width) : 340;
+    const int32_t x = panelX + width / 2 - GetTextWidth(text) / 2;
+    ShowTooltip(static_cast<int16_t>(x), kTooltipY, 0, "%s", text);
+}
+
+void ShowUnitPanelTooltip(int32_t panelX, const HotspotRecord& record, const UnitRecord* unit, bool grade,
+                          bool leaderRecord) {
+    if (grade) {
+        ShowPanelTooltip(panelX, GetText(TEXT_GUI, 580 + GetUnitExperienceGrade(unit)));
+        return;
+    }
+    const LeaderRecord* leader = UnitLeader(unit);
+    if (leaderRecord && leader) {
+        const char* first = GetText(TEXT_GUI, 269 + leader->power);
+        const char* second = leader->classPower ? GetText(TEXT_GUI, 269 + leader->classPower) : nullptr;
+        char text[127];
+        if (first && second && leader->classPower != leader->power) {
+            std::snprintf(text, sizeof text, "%s/%s", first, second);
+        } else {
+            std::snprintf(text, sizeof text, "%s", first ? first : second ? second : "");
+        }
+        ShowPanelTooltip(panelX, text);
+        return;
+    }
+    ShowPanelTooltip(panelX, GetText(TEXT_GUI, record.text));
 }

@@ -74,3 +74,9 @@ void ToggleAirLayer();
 
 // Back to the start state (tests).
 void ResetUnitInfoState();
+
+// Tooltips of the panels over the screen at panelX (this screen and the inspect screen): the
+// text centred over the panel, and a unit record's help, with the grade's and the leader's own.
+void ShowPanelTooltip(int32_t panelX, const char* text);
+void ShowUnitPanelTooltip(int32_t panelX, const HotspotRecord& record, const UnitRecord* unit, bool grade,
+                          bool leaderRecord);
